@@ -1,0 +1,28 @@
+# Shared compile settings and the helper that turns a folder into a library.
+add_library(planetee_options INTERFACE)
+target_compile_options(planetee_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+if(PLANETEE_SANITIZE)
+  target_compile_options(planetee_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(planetee_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(PLANETEE_FUZZ)
+  target_compile_options(planetee_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  target_link_options(planetee_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# planetee_library(NAME DIR [DEPS ...]): every .cpp under DIR (recursively) forms a static library.
+function(planetee_library name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS;INCLUDES;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(ex ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "${ex}")
+  endforeach()
+  if(NOT sources)
+    # A folder without sources yet still yields a linkable library.
+    set(sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${sources} "// no sources yet\n")
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${ARG_INCLUDES})
+  target_link_libraries(${name} PUBLIC planetee_options ${ARG_DEPS})
+endfunction()

@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+
+// A behaviour attached to a GameObject. The runtime calls, in order: Awake (when the object is
+// first active), OnEnable (each activation), Start (once, before the first Update), then every
+// frame Update, timed routines, LateUpdate; FixedUpdate every physics step; OnDisable on each
+// deactivation and OnDestroy once.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return m_gameObject; }
+    Transform* transform() const;
+
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Order among components in the same callback: lower runs first (then creation order).
+    virtual int executionOrder() const { return 0; }
+
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+
+    template <typename T>
+    T* GetComponent() const;
+
+    // Lifecycle, overridden as needed.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+    // Physics notifications, dispatched after the step that produced them.
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+    virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+
+    GameObject* m_gameObject = nullptr;
+    uint64_t m_sequence = 0;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_enabledCalled = false;  // OnEnable delivered and not yet matched by OnDisable
+    bool m_destroyPending = false;
+    bool m_destroyed = false;
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+template <typename T>
+T* Component::GetComponent() const {
+    return m_gameObject->GetComponent<T>();
+}
+}  // namespace engine

@@ -1,0 +1,284 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+Runtime& Runtime::Instance() {
+    static Runtime runtime;
+    return runtime;
+}
+
+GameObject* Runtime::Adopt(std::unique_ptr<GameObject> object) {
+    GameObject* raw = object.get();
+    m_objects.emplace(raw->GetInstanceID(), std::move(object));
+    return raw;
+}
+
+bool Runtime::IsAliveId(uint64_t id) const { return m_objects.count(id) != 0; }
+
+const std::vector<GameObject*> Runtime::AllObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(m_objects.size());
+    for (const auto& [id, go] : m_objects) out.push_back(go.get());
+    return out;
+}
+
+void Runtime::RegisterComponent(Component* component) {
+    component->m_sequence = ++m_nextSequence;
+    m_components.push_back(component);
+    m_componentsDirty = true;
+}
+
+void Runtime::EnsureSorted() {
+    if (!m_componentsDirty) return;
+    std::erase_if(m_components, [](const Component* c) { return c->m_destroyed; });
+    std::stable_sort(m_components.begin(), m_components.end(), [](const Component* a, const Component* b) {
+        const int oa = a->executionOrder();
+        const int ob = b->executionOrder();
+        return oa != ob ? oa < ob : a->m_sequence < b->m_sequence;
+    });
+    m_componentsDirty = false;
+}
+
+void Runtime::ActivateComponent(Component* c) {
+    if (c->m_destroyed) return;
+    if (m_constructionDepth > 0) {
+        if (std::find(m_constructionQueue.begin(), m_constructionQueue.end(), c) == m_constructionQueue.end())
+            m_constructionQueue.push_back(c);
+        return;
+    }
+    if (!c->m_awoken) {
+        c->m_awoken = true;
+        c->Awake();
+    }
+    if (c->m_enabled && !c->m_enabledCalled && c->m_gameObject->activeInHierarchy() && !c->m_destroyed) {
+        c->m_enabledCalled = true;
+        c->OnEnable();
+        if (!c->m_started) m_startQueue.push_back(c);
+    }
+}
+
+void Runtime::DeactivateComponent(Component* c) {
+    if (!c->m_enabledCalled) return;
+    c->m_enabledCalled = false;
+    c->OnDisable();
+}
+
+void Runtime::SetHierarchyActive(GameObject* go, bool active) {
+    go->m_activeInHierarchy = active;
+    // Copy: callbacks may add components.
+    std::vector<Component*> comps;
+    for (auto& c : go->m_components) comps.push_back(c.get());
+    if (active) {
+        for (Component* c : comps) ActivateComponent(c);
+    } else {
+        m_routines.StopAllOn(go);
+        for (Component* c : comps) DeactivateComponent(c);
+    }
+}
+
+void Runtime::EndConstruction() {
+    if (m_constructionDepth == 0 || --m_constructionDepth > 0) return;
+    std::vector<Component*> queue;
+    queue.swap(m_constructionQueue);
+    for (Component* c : queue)
+        if (c->m_gameObject->activeInHierarchy()) ActivateComponent(c);
+}
+
+Runtime::HookId Runtime::AddHook(Phase phase, std::function<void()> hook, int order) {
+    m_hooks.push_back({++m_nextHook, phase, order, std::move(hook)});
+    std::stable_sort(m_hooks.begin(), m_hooks.end(), [](const Hook& a, const Hook& b) {
+        return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+    });
+    return m_nextHook;
+}
+
+void Runtime::RemoveHook(HookId id) {
+    std::erase_if(m_hooks, [&](const Hook& h) { return h.id == id; });
+}
+
+void Runtime::RunPhaseHooks(Phase phase) {
+    std::vector<std::function<void()>> due;
+    for (const Hook& h : m_hooks)
+        if (h.phase == phase) due.push_back(h.fn);
+    for (auto& fn : due) fn();
+}
+
+void Runtime::StartPending() {
+    // Components disabled before their first frame are queued again when they are enabled.
+    std::vector<Component*> queue;
+    queue.swap(m_startQueue);
+    std::stable_sort(queue.begin(), queue.end(), [](const Component* a, const Component* b) {
+        const int oa = a->executionOrder();
+        const int ob = b->executionOrder();
+        return oa != ob ? oa < ob : a->m_sequence < b->m_sequence;
+    });
+    for (Component* c : queue) {
+        if (c->m_started || c->m_destroyed || c->m_destroyPending || !c->m_enabledCalled) continue;
+        c->m_started = true;
+        c->Start();
+    }
+}
+
+void Runtime::RunComponents(void (Component::*callback)()) {
+    EnsureSorted();
+    const std::vector<Component*> snapshot = m_components;
+    for (Component* c : snapshot) {
+        if (c->m_destroyed || c->m_destroyPending || !c->m_started || !c->m_enabledCalled) continue;
+        (c->*callback)();
+    }
+}
+
+void Runtime::Frame(double realDelta) {
+    m_inFrame = true;
+    Time::BeginFrame(realDelta);
+    RunPhaseHooks(Phase::EarlyUpdate);
+    StartPending();
+    const int steps = Time::TakeFixedSteps();
+    for (int i = 0; i < steps; ++i) {
+        Time::BeginFixedStep();
+        RunComponents(&Component::FixedUpdate);
+        RunPhaseHooks(Phase::FixedStep);
+        m_routines.TickFixedUpdate();
+        Time::EndFixedStep();
+    }
+    StartPending();
+    RunComponents(&Component::Update);
+    m_routines.TickUpdate();
+    RunPhaseHooks(Phase::Update);
+    RunComponents(&Component::LateUpdate);
+    RunPhaseHooks(Phase::LateUpdate);
+    RunPhaseHooks(Phase::Render);
+    m_routines.TickEndOfFrame();
+    RunPhaseHooks(Phase::EndOfFrame);
+    ProcessDestroyQueue();
+    m_inFrame = false;
+    SceneManager::Instance().ProcessPending();
+    ProcessDestroyQueue();
+}
+
+void Runtime::ScheduleDestroy(GameObject* object) {
+    if (object->m_destroyPending) return;
+    object->m_destroyPending = true;
+    m_destroyObjects.push_back(object);
+    if (!m_inFrame) ProcessDestroyQueue();
+}
+
+void Runtime::ScheduleDestroy(Component* component) {
+    if (component->m_destroyPending || component->m_destroyed) return;
+    component->m_destroyPending = true;
+    m_destroyComponents.push_back(component);
+    if (!m_inFrame) ProcessDestroyQueue();
+}
+
+void Runtime::DestroyImmediate(GameObject* object) {
+    object->m_destroyPending = true;
+    DestroySubtree(object);
+}
+
+void Runtime::ProcessDestroyQueue() {
+    while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(m_destroyComponents);
+        for (Component* c : comps) {
+            if (c->m_destroyed) continue;
+            DeactivateComponent(c);
+            m_routines.StopAll(c);
+            if (c->m_awoken) c->OnDestroy();
+            c->m_destroyed = true;
+            m_componentsDirty = true;
+            std::erase_if(m_startQueue, [&](const Component* s) { return s == c; });
+            auto& owned = c->m_gameObject->m_components;
+            std::erase_if(owned, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        std::vector<GameObject*> objects;
+        objects.swap(m_destroyObjects);
+        for (GameObject* go : objects)
+            if (IsAliveId(go->GetInstanceID())) DestroySubtree(go);
+    }
+}
+
+namespace {
+void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* t : go->transform()->children()) CollectSubtree(t->gameObject(), out);
+}
+}  // namespace
+
+void Runtime::DestroySubtree(GameObject* root) {
+    std::vector<GameObject*> nodes;
+    CollectSubtree(root, nodes);
+    for (GameObject* go : nodes) {
+        go->m_destroyPending = true;
+        m_routines.StopAllOn(go);
+        for (auto& c : go->m_components) DeactivateComponent(c.get());
+    }
+    for (GameObject* go : nodes)
+        for (auto& c : go->m_components)
+            if (c->m_awoken && !c->m_destroyed) {
+                c->m_destroyed = true;
+                c->OnDestroy();
+            }
+    root->m_transform.DetachRaw();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        GameObject* go = *it;
+        for (auto& c : go->m_components) {
+            c->m_destroyed = true;
+            std::erase_if(m_startQueue, [&](const Component* s) { return s == c.get(); });
+            std::erase_if(m_constructionQueue, [&](const Component* s) { return s == c.get(); });
+        }
+        m_componentsDirty = true;
+        std::erase_if(m_components, [&](const Component* c) { return c->m_gameObject == go; });
+        m_objects.erase(go->GetInstanceID());
+    }
+}
+
+bool Runtime::Usable(const Component* c, bool includeInactive) {
+    return !c->m_destroyed && !c->m_destroyPending && (includeInactive || c->m_gameObject->activeInHierarchy());
+}
+
+void Runtime::SendApplicationPause(bool paused) {
+    EnsureSorted();
+    for (Component* c : std::vector<Component*>(m_components))
+        if (Usable(c, false) && c->m_awoken) c->OnApplicationPause(paused);
+}
+
+void Runtime::SendApplicationFocus(bool focused) {
+    EnsureSorted();
+    for (Component* c : std::vector<Component*>(m_components))
+        if (Usable(c, false) && c->m_awoken) c->OnApplicationFocus(focused);
+}
+
+void Runtime::SendApplicationQuit() {
+    EnsureSorted();
+    for (Component* c : std::vector<Component*>(m_components))
+        if (Usable(c, false) && c->m_awoken) c->OnApplicationQuit();
+}
+
+void Runtime::Reset() {
+    m_inFrame = false;
+    m_constructionDepth = 0;
+    m_constructionQueue.clear();
+    std::vector<GameObject*> roots;
+    for (auto& [id, go] : m_objects)
+        if (!go->transform()->parent()) roots.push_back(go.get());
+    for (GameObject* go : roots)
+        if (IsAliveId(go->GetInstanceID())) DestroySubtree(go);
+    ProcessDestroyQueue();
+    m_objects.clear();
+    m_components.clear();
+    m_startQueue.clear();
+    m_destroyObjects.clear();
+    m_destroyComponents.clear();
+    m_routines.Clear();
+    m_hooks.clear();
+    SceneManager::Instance().Clear();
+    Time::Reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RoutineScheduler.h"
+
+namespace engine {
+
+class Component;
+
+// Points of the frame where engine services (input, physics, animation, tweens, rendering)
+// plug in. In order: EarlyUpdate, FixedStep (per physics step, after FixedUpdate), Update
+// (after components' Update and routines), LateUpdate, Render, EndOfFrame.
+enum class Phase { EarlyUpdate, FixedStep, Update, LateUpdate, Render, EndOfFrame };
+
+// Owns every GameObject and runs the frame: starts, updates, physics steps, routines, deferred
+// destruction and scene loads.
+class Runtime {
+public:
+    static Runtime& Instance();
+
+    void Frame(double realDelta);
+    bool inFrame() const { return m_inFrame; }
+
+    using HookId = unsigned long;
+    HookId AddHook(Phase phase, std::function<void()> hook, int order = 0);
+    void RemoveHook(HookId id);
+
+    // While a construction scope is open, Awake and OnEnable wait, so builders can set fields
+    // first; closing the outermost scope delivers them in creation order.
+    void BeginConstruction() { ++m_constructionDepth; }
+    void EndConstruction();
+
+    RoutineScheduler& routines() { return m_routines; }
+
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+    void SendApplicationQuit();
+
+    // Destroys every object (OnDisable/OnDestroy delivered), clears hooks and routines.
+    void Reset();
+
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : m_components)
+            if (auto* t = dynamic_cast<T*>(c); t && Usable(c, includeInactive)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : m_components)
+            if (auto* t = dynamic_cast<T*>(c); t && Usable(c, includeInactive)) out.push_back(t);
+        return out;
+    }
+    const std::vector<GameObject*> AllObjects() const;
+    size_t objectCount() const { return m_objects.size(); }
+
+    // Used by GameObject, Component and SceneManager.
+    GameObject* Adopt(std::unique_ptr<GameObject> object);
+    void RegisterComponent(Component* component);
+    void ScheduleDestroy(GameObject* object);
+    void ScheduleDestroy(Component* component);
+    void DestroyImmediate(GameObject* object);
+    void SetHierarchyActive(GameObject* object, bool active);
+    void ActivateComponent(Component* component);   // Awake if due, then OnEnable
+    void DeactivateComponent(Component* component);
+    bool constructing() const { return m_constructionDepth > 0; }
+    bool IsAliveId(uint64_t id) const;
+
+private:
+    static bool Usable(const Component* c, bool includeInactive);
+    void RunPhaseHooks(Phase phase);
+    void StartPending();
+    void RunComponents(void (Component::*callback)());
+    void ProcessDestroyQueue();
+    void DestroySubtree(GameObject* object);
+    void EnsureSorted();
+
+    std::map<uint64_t, std::unique_ptr<GameObject>> m_objects;
+    std::vector<Component*> m_components;
+    bool m_componentsDirty = false;
+    std::vector<Component*> m_constructionQueue;
+    std::vector<Component*> m_startQueue;
+    int m_constructionDepth = 0;
+    std::vector<GameObject*> m_destroyObjects;
+    std::vector<Component*> m_destroyComponents;
+    struct Hook {
+        HookId id;
+        Phase phase;
+        int order;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> m_hooks;
+    HookId m_nextHook = 0;
+    RoutineScheduler m_routines;
+    uint64_t m_nextSequence = 0;
+    bool m_inFrame = false;
+};
+
+// RAII form of Begin/EndConstruction.
+struct ConstructionScope {
+    ConstructionScope() { Runtime::Instance().BeginConstruction(); }
+    ~ConstructionScope() { Runtime::Instance().EndConstruction(); }
+    ConstructionScope(const ConstructionScope&) = delete;
+    ConstructionScope& operator=(const ConstructionScope&) = delete;
+};
+
+}  // namespace engine

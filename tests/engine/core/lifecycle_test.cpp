@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_log;
+
+class Probe : public Component {
+public:
+    explicit Probe(std::string tag = "p", int order = 0) : m_tag(std::move(tag)), m_order(order) {}
+    int executionOrder() const override { return m_order; }
+    void Awake() override { g_log.push_back(m_tag + ".Awake"); }
+    void OnEnable() override { g_log.push_back(m_tag + ".OnEnable"); }
+    void Start() override { g_log.push_back(m_tag + ".Start"); }
+    void Update() override { g_log.push_back(m_tag + ".Update"); }
+    void LateUpdate() override { g_log.push_back(m_tag + ".LateUpdate"); }
+    void FixedUpdate() override { g_log.push_back(m_tag + ".FixedUpdate"); }
+    void OnDisable() override { g_log.push_back(m_tag + ".OnDisable"); }
+    void OnDestroy() override { g_log.push_back(m_tag + ".OnDestroy"); }
+
+private:
+    std::string m_tag;
+    int m_order;
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runtime::Instance().Reset();
+        g_log.clear();
+    }
+    void TearDown() override { Runtime::Instance().Reset(); }
+    static void Frame(double dt = 0.02) { Runtime::Instance().Frame(dt); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, ActiveObjectRunsTheWholeLifecycleInOrder) {
+    struct SelfDestroyer : Component {
+        int frames = 0;
+        void Update() override {
+            if (++frames == 2) {
+                Object::Destroy(gameObject());
+                g_log.push_back("destroy requested");
+            }
+        }
+    };
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<Probe>("a");
+    go->AddComponent<SelfDestroyer>();
+    Time::fixedDeltaTime = 0.02f;
+    Frame(0.02);
+    Frame(0.02);
+    const std::vector<std::string> expected = {
+        "a.Awake",  "a.OnEnable",        "a.Start",      "a.FixedUpdate", "a.Update",   "a.LateUpdate",
+        "a.FixedUpdate", "a.Update", "destroy requested", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"};
+    EXPECT_EQ(g_log, expected) << "the object keeps working until the end of the frame";
+}
+
+TEST_F(LifecycleTest, InactiveObjectAwakesOnFirstActivation) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("child", parent);
+    child->AddComponent<Probe>("c");
+    Frame();
+    EXPECT_TRUE(g_log.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    Frame();
+    EXPECT_EQ(g_log[2], "c.Start");
+    parent->SetActive(false);
+    EXPECT_EQ(g_log.back(), "c.OnDisable");
+    parent->SetActive(true);
+    EXPECT_EQ(g_log.back(), "c.OnEnable") << "Awake only once";
+}
+
+TEST_F(LifecycleTest, ComponentAddedAtRunTimeStartsNextFrame) {
+    class Adder : public Component {
+    public:
+        void Update() override {
+            if (!added) gameObject()->AddComponent<Probe>("late");
+            added = true;
+        }
+        bool added = false;
+    };
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<Adder>();
+    Time::fixedDeltaTime = 1.f;
+    Frame();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"late.Awake", "late.OnEnable"}))
+        << "Awake and OnEnable at once; Start waits for the next frame";
+    Frame();
+    EXPECT_EQ(g_log[2], "late.Start");
+    EXPECT_EQ(g_log[3], "late.Update");
+}
+
+TEST_F(LifecycleTest, ConstructionScopeDefersAwakeUntilFieldsAreSet) {
+    struct Reader : Component {
+        int value = 0;
+        int seenInAwake = -1;
+        void Awake() override { seenInAwake = value; }
+    };
+    Reader* r;
+    {
+        ConstructionScope scope;
+        r = GameObject::Create("r")->AddComponent<Reader>();
+        r->value = 7;
+    }
+    EXPECT_EQ(r->seenInAwake, 7);
+}
+
+TEST_F(LifecycleTest, ExecutionOrderDecidesWhoRunsFirst) {
+    GameObject::Create("a")->AddComponent<Probe>("late", 10);
+    GameObject::Create("b")->AddComponent<Probe>("early", -10);
+    g_log.clear();
+    Time::fixedDeltaTime = 1.f;  // no physics step this frame
+    Frame(0.02);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"early.Start", "late.Start", "early.Update", "late.Update",
+                                               "early.LateUpdate", "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentKeepsAwakeButSkipsUpdates) {
+    GameObject* go = GameObject::Create("a");
+    Probe* p = go->AddComponent<Probe>("a");
+    p->SetEnabled(false);
+    Time::fixedDeltaTime = 1.f;
+    Frame();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable"}));
+    p->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(g_log[3], "a.OnEnable");
+    EXPECT_EQ(g_log[4], "a.Start");
+}
+
+TEST_F(LifecycleTest, SetActivePropagatesAndDestroyTakesChildren) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid", root);
+    GameObject* leaf = GameObject::Create("leaf", mid);
+    leaf->AddComponent<Probe>("leaf");
+    mid->SetActive(false);
+    EXPECT_TRUE(root->activeInHierarchy());
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    EXPECT_TRUE(leaf->activeSelf());
+    mid->SetActive(true);
+    const uint64_t leafId = leaf->GetInstanceID();
+    Object::Destroy(root);
+    EXPECT_FALSE(Object::IsAlive(leafId));
+    EXPECT_EQ(g_log.back(), "leaf.OnDestroy");
+}
+
+TEST_F(LifecycleTest, SingleSceneLoadKeepsOnlyPersistentObjects) {
+    auto& sm = SceneManager::Instance();
+    GameObject* kept = nullptr;
+    GameObject* dropped = nullptr;
+    sm.Register("A", [&](Scene&) {
+        kept = GameObject::Create("kept");
+        Object::DontDestroyOnLoad(kept);
+        dropped = GameObject::Create("dropped");
+    });
+    sm.Register("B", [](Scene&) { GameObject::Create("b"); });
+    int loads = 0;
+    sm.sceneLoaded.Add([&](Scene*, LoadSceneMode) { ++loads; });
+    sm.LoadScene("A");
+    const uint64_t keptId = kept->GetInstanceID();
+    const uint64_t droppedId = dropped->GetInstanceID();
+    auto op = sm.LoadSceneAsync("B");
+    EXPECT_FALSE(op->isDone());
+    EXPECT_TRUE(Object::IsAlive(droppedId));
+    Frame();
+    EXPECT_TRUE(op->isDone()) << "a background load completes at the end of a later frame";
+    EXPECT_TRUE(Object::IsAlive(keptId));
+    EXPECT_FALSE(Object::IsAlive(droppedId));
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(sm.GetActiveScene()->name(), "B");
+}
