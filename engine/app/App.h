@@ -1,0 +1,49 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/app/AppOptions.h"
+#include "engine/app/InputScript.h"
+#include "engine/core/Event.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+// The runner: parses the command line, opens the window (or the headless surface), and runs the
+// frame loop on the real or the virtual clock until the game quits. Pointer input, whether from
+// SDL or from a script, reaches the game through `onPointer` in reference pixels.
+class App {
+public:
+    struct Setup {
+        // Registers the scenes; returns false (after logging why) to stop the start.
+        std::function<bool(const AppOptions&)> initialize;
+        // The scene opened first.
+        std::string firstScene;
+    };
+
+    static int Run(int argc, const char* const* argv, const Setup& setup);
+
+    static const AppOptions& options() { return s_options; }
+    // Seconds since start on the runner's clock (the virtual one with --fixed-dt).
+    static double clock() { return s_clock; }
+
+    // Input entry points; the built-in player uses them too, so all input takes the same path.
+    static void InjectPointer(PointerPhase phase, Vector2 referencePoint, int pointerId = 0);
+    static void InjectBack();
+
+    static inline Event<PointerPhase, Vector2, int> onPointer;
+    static inline Event<> onBack;  // Escape key or the platform back key
+
+private:
+    static int Loop(const Setup& setup);
+    static bool PollSystemEvents();
+    static void TakeScreenshots();
+
+    static inline AppOptions s_options;
+    static inline double s_clock = 0.0;
+    static inline InputScript s_script;
+    static inline size_t s_nextScreenshot = 0;
+};
+
+}  // namespace engine

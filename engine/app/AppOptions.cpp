@@ -1,0 +1,121 @@
+#include "engine/app/AppOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace engine {
+
+namespace {
+bool ToDouble(std::string_view text, double& out) {
+    const std::string s(text);
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size() && errno == 0 && std::isfinite(out);
+}
+
+bool ToLong(std::string_view text, long long& out) {
+    const std::string s(text);
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return !s.empty() && end == s.c_str() + s.size() && errno == 0;
+}
+}  // namespace
+
+const char* AppOptions::Usage() {
+    return "usage: planetee [options]\n"
+           "  --headless               no window; software rendering into an off-screen surface\n"
+           "  --no-render              with --headless: simulate without drawing\n"
+           "  --data-dir DIR           data folder (save file, preferences, logs); default ./data\n"
+           "  --seed N                 seeds every random source\n"
+           "  --fixed-dt S             deterministic clock: each frame advances real time by S seconds\n"
+           "  --script FILE            timed pointer events (JSON array of {t, press|drag|release: [x, y]})\n"
+           "  --autoplay N             the built-in player plays N rounds, then quits normally\n"
+           "  --scene NAME             open the named scene after the boot\n"
+           "  --screenshot-at T:FILE   write a PNG of the frame at time T (repeatable)\n"
+           "  --max-seconds S          quit normally after S seconds of game time\n"
+           "  --report FILE            write a JSON report of the rounds played\n"
+           "  --time-service URL       the time-stamp service\n"
+           "  --window WxH             window size (default 540x960)\n"
+           "  --help                   this text\n";
+}
+
+bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view& v) {
+            if (i + 1 >= argc) {
+                error = std::string("missing value after ") + std::string(arg);
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        double d = 0.0;
+        long long n = 0;
+        if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--no-render") {
+            out.noRender = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out.help = true;
+        } else if (arg == "--data-dir") {
+            if (!value(v)) return false;
+            out.dataDir = v;
+        } else if (arg == "--seed") {
+            if (!value(v)) return false;
+            if (!ToLong(v, n) || n < 0 || n > 0xFFFFFFFFLL) return error = "--seed needs an unsigned 32-bit integer", false;
+            out.seed = static_cast<unsigned>(n);
+        } else if (arg == "--fixed-dt") {
+            if (!value(v)) return false;
+            if (!ToDouble(v, d) || d <= 0.0 || d > 1.0) return error = "--fixed-dt needs seconds in (0, 1]", false;
+            out.fixedDt = d;
+        } else if (arg == "--script") {
+            if (!value(v)) return false;
+            out.scriptPath = v;
+        } else if (arg == "--autoplay") {
+            if (!value(v)) return false;
+            if (!ToLong(v, n) || n < 0 || n > 1000000) return error = "--autoplay needs a round count", false;
+            out.autoplayRounds = static_cast<int>(n);
+        } else if (arg == "--scene") {
+            if (!value(v)) return false;
+            out.scene = v;
+        } else if (arg == "--screenshot-at") {
+            if (!value(v)) return false;
+            const size_t colon = v.find(':');
+            if (colon == std::string_view::npos || !ToDouble(v.substr(0, colon), d) || d < 0.0 || colon + 1 == v.size())
+                return error = "--screenshot-at needs T:FILE", false;
+            out.screenshots.push_back({d, std::string(v.substr(colon + 1))});
+        } else if (arg == "--max-seconds") {
+            if (!value(v)) return false;
+            if (!ToDouble(v, d) || d < 0.0) return error = "--max-seconds needs seconds", false;
+            out.maxSeconds = d;
+        } else if (arg == "--report") {
+            if (!value(v)) return false;
+            out.reportPath = v;
+        } else if (arg == "--time-service") {
+            if (!value(v)) return false;
+            out.timeServiceUrl = v;
+        } else if (arg == "--window") {
+            if (!value(v)) return false;
+            const size_t x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string_view::npos || !ToLong(v.substr(0, x), w) || !ToLong(v.substr(x + 1), h) || w < 90 ||
+                h < 160 || w > 8192 || h > 8192)
+                return error = "--window needs WxH", false;
+            out.windowWidth = static_cast<int>(w);
+            out.windowHeight = static_cast<int>(h);
+        } else {
+            error = std::string("unknown option ") + std::string(arg);
+            return false;
+        }
+    }
+    if (out.noRender && !out.headless) return error = "--no-render needs --headless", false;
+    return true;
+}
+
+}  // namespace engine

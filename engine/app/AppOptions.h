@@ -1,0 +1,36 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The command line of the game binary. Every option is documented in README.md.
+struct AppOptions {
+    struct Screenshot {
+        double time = 0.0;
+        std::string path;
+    };
+
+    bool headless = false;
+    bool noRender = false;
+    std::string dataDir = "data";
+    std::optional<unsigned> seed;
+    std::optional<double> fixedDt;
+    std::string scriptPath;
+    int autoplayRounds = 0;
+    std::string scene;
+    std::vector<Screenshot> screenshots;
+    std::optional<double> maxSeconds;
+    std::string reportPath;
+    std::string timeServiceUrl;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool help = false;
+
+    // Parses argv; on a malformed command line returns false with a message in `error`.
+    static bool Parse(int argc, const char* const* argv, AppOptions& out, std::string& error);
+    static const char* Usage();
+};
+
+}  // namespace engine
