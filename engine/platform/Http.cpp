@@ -1,0 +1,114 @@
+#include "engine/platform/Http.h"
+
+#include <curl/curl.h>
+
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+struct Transfer {
+    std::string* body;
+    size_t limit;
+};
+
+size_t Collect(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    const size_t room = t->limit > t->body->size() ? t->limit - t->body->size() : 0;
+    t->body->append(data, std::min(n, room));
+    // Returning less than n aborts the transfer once the limit is passed.
+    return n <= room ? n : 0;
+}
+
+std::once_flag g_curlInit;
+std::mutex g_threadsMutex;
+// Worker threads with their requests; finished ones are joined at the next request.
+std::vector<std::pair<std::thread, std::shared_ptr<HttpRequest>>> g_threads;
+
+void Perform(const std::string& url, double timeout, size_t limit, const std::shared_ptr<HttpRequest>& request,
+             long& code, std::string& body, std::string& error) {
+    (void)request;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        error = "curl_easy_init failed";
+        return;
+    }
+    Transfer transfer{&body, limit};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000.0));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout * 1000.0));
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    const CURLcode rc = curl_easy_perform(curl);
+    if (rc == CURLE_OK || rc == CURLE_WRITE_ERROR) {
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+        if (rc == CURLE_WRITE_ERROR) error = "body longer than the limit";
+    } else {
+        code = 0;
+        error = curl_easy_strerror(rc);
+    }
+    curl_easy_cleanup(curl);
+}
+}  // namespace
+
+std::shared_ptr<HttpRequest> Http::Get(const std::string& url) {
+    std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    auto request = std::make_shared<HttpRequest>();
+    const double timeout = timeoutSeconds;
+    const size_t limit = maxBodyBytes;
+    std::lock_guard lock(g_threadsMutex);
+    std::erase_if(g_threads, [](auto& entry) {
+        if (!entry.second->isDone()) return false;
+        entry.first.join();
+        return true;
+    });
+    std::thread worker([url, timeout, limit, request] {
+        long code = 0;
+        std::string body, error;
+        Perform(url, timeout, limit, request, code, body, error);
+        request->m_responseCode = code;
+        request->m_body = std::move(body);
+        request->m_error = std::move(error);
+        request->m_done.store(true, std::memory_order_release);
+    });
+    g_threads.emplace_back(std::move(worker), request);
+    return request;
+}
+
+void Http::WaitAll() {
+    std::vector<std::pair<std::thread, std::shared_ptr<HttpRequest>>> threads;
+    {
+        std::lock_guard lock(g_threadsMutex);
+        threads.swap(g_threads);
+    }
+    for (auto& entry : threads)
+        if (entry.first.joinable()) entry.first.join();
+}
+
+bool ParseUnsigned32(const std::string& body, uint32_t& out) {
+    size_t end = body.size();
+    if (end > 0 && body[end - 1] == '\n') --end;
+    if (end > 0 && body[end - 1] == '\r') --end;
+    if (end == 0 || end > 10) return false;
+    uint64_t value = 0;
+    for (size_t i = 0; i < end; ++i) {
+        const char c = body[i];
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (value > 0xFFFFFFFFull) return false;
+    out = static_cast<uint32_t>(value);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <ctime>
+#include <string>
+#include <thread>
+
+#include "engine/platform/Http.h"
+
+using namespace engine;
+
+namespace {
+// Runs `php -S` on a free loopback port with the project's server folder.
+class PhpServer {
+public:
+    PhpServer() {
+        port = FreePort();
+        pid = fork();
+        if (pid == 0) {
+            const std::string addr = "127.0.0.1:" + std::to_string(port);
+            const std::string root = std::string(PLANETEE_SOURCE_DIR) + "/server";
+            freopen("/dev/null", "w", stderr);
+            execlp("php", "php", "-S", addr.c_str(), "-t", root.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 100 && !Accepting(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ~PhpServer() {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
+    static int FreePort() {
+        const int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+        close(s);
+        return ntohs(a.sin_port);
+    }
+    bool Accepting() const {
+        const int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        close(s);
+        return ok;
+    }
+    int port = 0;
+    pid_t pid = -1;
+};
+
+std::shared_ptr<HttpRequest> GetAndWait(const std::string& url) {
+    auto r = Http::Get(url);
+    while (!r->isDone()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return r;
+}
+}  // namespace
+
+TEST(HttpTest, TimeServiceAnswersUtcSeconds) {
+    PhpServer server;
+    auto r = GetAndWait(server.url() + "/timestamp.php");
+    ASSERT_EQ(r->responseCode(), 200) << r->error();
+    uint32_t now = 0;
+    ASSERT_TRUE(ParseUnsigned32(r->text(), now)) << r->text();
+    EXPECT_NEAR(static_cast<double>(now), static_cast<double>(std::time(nullptr)), 5.0);
+    EXPECT_EQ(GetAndWait(server.url() + "/missing.php")->responseCode(), 404);
+}
+
+TEST(HttpTest, SilentServerCountsAsNoAnswerAfterTheTimeout) {
+    // A socket that accepts connections but never answers.
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(s, 4);
+    socklen_t len = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    const double saved = Http::timeoutSeconds;
+    Http::timeoutSeconds = 0.3;
+    auto r = GetAndWait("http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/timestamp.php");
+    Http::timeoutSeconds = saved;
+    close(s);
+    EXPECT_EQ(r->responseCode(), 0);
+    EXPECT_FALSE(r->error().empty());
+    EXPECT_EQ(GetAndWait("http://127.0.0.1:" + std::to_string(PhpServer::FreePort()))->responseCode(), 0);
+    Http::WaitAll();
+}
+
+TEST(HttpTest, BodyMustBeAnUnsigned32BitDecimal) {
+    struct Case {
+        const char* body;
+        bool ok;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"1700000000", true, 1700000000u}, {"0", true, 0u},          {"4294967295", true, 4294967295u},
+        {"1700000000\n", true, 1700000000u}, {"4294967296", false, 0}, {"-1", false, 0},
+        {"+5", false, 0},                  {" 5", false, 0},         {"5 ", false, 0},
+        {"", false, 0},                    {"12a", false, 0},        {"99999999999999999999", false, 0},
+        {"<html>500</html>", false, 0},
+    };
+    for (const Case& c : cases) {
+        uint32_t v = 0;
+        EXPECT_EQ(ParseUnsigned32(c.body, v), c.ok) << c.body;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.body;
+        }
+    }
+}
