@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+
+using namespace engine;
+
+namespace {
+
+// A mono 16-bit WAV of `seconds` of a quiet tone.
+void WriteWav(const std::filesystem::path& path, float seconds) {
+    const uint32_t rate = 22050;
+    const uint32_t frames = static_cast<uint32_t>(seconds * rate);
+    const uint32_t dataBytes = frames * 2;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    for (uint32_t i = 0; i < frames; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(800 * std::sin(i * 0.05))));
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        folder = std::filesystem::temp_directory_path() / ("planetee_audio_" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        WriteWav(folder / "short.wav", 0.5f);
+        WriteWav(folder / "long.wav", 2.f);
+    }
+    static void TearDownTestSuite() {
+        AudioSystem::Instance().Close();
+        std::filesystem::remove_all(folder);
+    }
+    void SetUp() override {
+        Runtime::Instance().Reset();
+        AudioClip::SetFolder(folder.string());
+    }
+    void TearDown() override { Runtime::Instance().Reset(); }
+
+    AudioSource* MakeSource(const std::string& clipName, AudioMixer* mixer) {
+        auto* source = GameObject::Create("source")->AddComponent<AudioSource>();
+        source->clip = AudioClip::Load(clipName);
+        source->mixer = mixer;
+        return source;
+    }
+    void Seconds(double seconds, double dt = 0.1) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / dt)); ++i) Runtime::Instance().Frame(dt);
+    }
+
+    static inline std::filesystem::path folder;
+};
+
+TEST(AudioMixerTest, DecibelsToGain) {
+    struct Case { float dB; float gain; float tolerance; };
+    const Case cases[] = {
+        {0.f, 1.f, 1e-6f}, {-6.f, 0.5f, 0.005f}, {-20.f, 0.1f, 1e-5f}, {-40.f, 0.01f, 1e-6f},
+        {-80.f, 0.f, 0.f}, {-120.f, 0.f, 0.f}, {NAN, 0.f, 0.f}, {6.f, 1.995f, 0.001f},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(AudioMixer::DecibelsToGain(c.dB), c.gain, c.tolerance) << c.dB;
+}
+
+TEST(AudioMixerTest, ExposesOnlyItsThreeParameters) {
+    AudioMixer mixer;
+    float value = 7.f;
+    EXPECT_FALSE(mixer.SetFloat("Voice", -3.f));
+    EXPECT_FALSE(mixer.GetFloat("Voice", value));
+    EXPECT_EQ(value, 7.f);
+    for (const char* name : {"Master", "Music", "Sfx"}) {
+        EXPECT_TRUE(mixer.SetFloat(name, -12.5f));
+        EXPECT_TRUE(mixer.GetFloat(name, value));
+        EXPECT_EQ(value, -12.5f);
+    }
+}
+
+TEST_F(AudioTest, GroupsScaleTheSourceVolumeOnItsChannel) {
+    AudioMixer mixer;
+    AudioSource* sfx = MakeSource("long", &mixer);
+    AudioSource* music = MakeSource("long", &mixer);
+    music->outputGroup = AudioMixer::Group::Music;
+    ASSERT_FALSE(AudioSystem::Instance().isNull());
+    sfx->SetVolume(0.5f);
+    sfx->Play();
+    music->Play();
+    ASSERT_GE(sfx->channel(), 0);
+    ASSERT_GE(music->channel(), 0);
+    EXPECT_EQ(Mix_Volume(sfx->channel(), -1), 64);
+
+    mixer.SetFloat("Sfx", -6.f);  // a change reaches sounds already playing
+    EXPECT_NEAR(sfx->effectiveVolume(), 0.25f, 0.003f);
+    EXPECT_EQ(Mix_Volume(sfx->channel(), -1), 32);
+    EXPECT_EQ(Mix_Volume(music->channel(), -1), 128);
+
+    mixer.SetFloat("Master", -80.f);
+    EXPECT_EQ(Mix_Volume(sfx->channel(), -1), 0);
+    EXPECT_EQ(Mix_Volume(music->channel(), -1), 0);
+    mixer.SetFloat("Master", 0.f);
+    music->SetVolume(0.25f);  // a fade tweens the volume: each step is heard at once
+    EXPECT_EQ(Mix_Volume(music->channel(), -1), 32);
+}
+
+TEST_F(AudioTest, OneShotsPlayOverTheSourceUntilTheirEnd) {
+    AudioMixer mixer;
+    AudioSource* source = MakeSource("long", &mixer);
+    source->SetVolume(0.5f);
+    source->PlayOneShot(AudioClip::Load("short"), 0.5f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->channel(), -1);  // the main clip is not playing
+    Seconds(0.6);
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioTest, PlayDelayedWaitsRealSecondsOnTheVirtualClock) {
+    AudioSource* source = MakeSource("long", &AudioMixer::main());
+    Time::timeScale = 0.f;  // the audio clock ignores the time scale
+    source->PlayDelayed(2.2f);
+    Seconds(2.1);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->time(), 0.f);
+    EXPECT_EQ(source->channel(), -1);
+    Seconds(0.2);
+    EXPECT_GE(source->channel(), 0);
+    EXPECT_NEAR(source->time(), 0.1f, 1e-3f);  // counted from the due moment, not the frame
+    Seconds(2.0);
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioTest, PlaybackEndsLoopsStopsAndDisables) {
+    AudioSource* once = MakeSource("short", &AudioMixer::main());
+    AudioSource* looped = MakeSource("short", &AudioMixer::main());
+    looped->loop = true;
+    once->Play();
+    looped->Play();
+    Seconds(0.4);
+    EXPECT_TRUE(once->isPlaying());
+    EXPECT_NEAR(once->time(), 0.4f, 1e-3f);
+    Seconds(0.3);
+    EXPECT_FALSE(once->isPlaying());
+    EXPECT_TRUE(looped->isPlaying());
+    EXPECT_NEAR(looped->time(), 0.2f, 1e-3f);
+    looped->gameObject()->SetActive(false);
+    EXPECT_FALSE(looped->isPlaying());
+    looped->gameObject()->SetActive(true);
+    looped->Play();
+    looped->Stop();
+    EXPECT_FALSE(looped->isPlaying());
+}
+
+TEST_F(AudioTest, PlayOnAwakePlaysWhenEnabled) {
+    auto* go = GameObject::Create("music");
+    go->SetActive(false);
+    auto* source = go->AddComponent<AudioSource>();
+    source->clip = AudioClip::Load("long");
+    source->playOnAwake = true;
+    EXPECT_FALSE(source->isPlaying());
+    go->SetActive(true);
+    EXPECT_TRUE(source->isPlaying());
+}
+
+TEST_F(AudioTest, ClipsAreCachedAndAMissingOneIsNamed) {
+    auto a = AudioClip::Load("short");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a, AudioClip::Load("short"));
+    EXPECT_NEAR(a->length(), 0.5f, 1e-3f);
+    const int errors = Log::CountOf(Log::Level::Error);
+    EXPECT_EQ(AudioClip::Load("no_such_sound"), nullptr);
+    EXPECT_EQ(Log::CountOf(Log::Level::Error), errors + 1);
+    AudioSource* source = MakeSource("no_such_sound", &AudioMixer::main());
+    source->Play();  // no clip: nothing happens
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioTest, NullBackendKeepsTimingWithoutADevice) {
+    AudioSystem::Instance().Close();
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    const int warnings = Log::CountOf(Log::Level::Warning);
+    AudioSystem::Instance().Open();
+    EXPECT_TRUE(AudioSystem::Instance().isNull());
+    EXPECT_EQ(Log::CountOf(Log::Level::Warning), warnings + 1);
+
+    AudioSource* source = MakeSource("short", &AudioMixer::main());
+    ASSERT_TRUE(source->clip);
+    EXPECT_NEAR(source->clip->length(), 0.5f, 1e-3f);
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->channel(), -1);
+    Seconds(0.6);
+    EXPECT_FALSE(source->isPlaying());
+
+    source->clip.reset();
+    AudioSystem::Instance().Close();
+    setenv("SDL_AUDIODRIVER", saved.empty() ? "dummy" : saved.c_str(), 1);
+}
+
+}  // namespace
