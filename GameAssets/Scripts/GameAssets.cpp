@@ -151,7 +151,8 @@ void GameAssets::ReadMissions(const GameAssetsReader& list) {
                       "\" (all 18 MissionType values are needed, in order)");
         if (authored[next].type != expected)
             list.At(next)["type"].Fail(std::string("expected \"") + GameAssetsReader::NameOf(expected) +
-                                       "\": missions must follow MissionType order");
+                                       "\", got \"" + GameAssetsReader::NameOf(authored[next].type) +
+                                       "\" (missions must follow MissionType order)");
         missions[slot] = authored[next++];
     }
     if (next != authored.size()) list.At(next).Fail("more missions than MissionType values");

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "ConfigTestFiles.h"
+#include "GameAssets.h"
+
+using Game::GameAssets;
+using Game::Types::GiftType;
+using Game::Types::MissionType;
+using Level = GameAssets::MissionData::MissionLevelData;
+
+namespace {
+
+GameAssets::MissionData Mission(MissionType type, std::vector<Level> levels) {
+    GameAssets::MissionData m;
+    m.name = "m";
+    m.type = type;
+    m.levels = std::move(levels);
+    return m;
+}
+
+TEST(MissionCharacterIndex, FirstMissionAndLevelWin) {
+    GameAssets assets;
+    assets.missions = {
+        Mission(MissionType::free_throw, {{5, GiftType::Gold, 100}, {10, GiftType::Character, 1}}),
+        Mission(MissionType::swish,
+                {{1, GiftType::Character, 1}, {2, GiftType::Character, 0}, {3, GiftType::Character, 0}}),
+    };
+    assets.UpdateMissionBasketerRequirements();
+    const auto& map = assets.missionBasketersUnlockConditions;
+    ASSERT_EQ(map.size(), 2u);
+    EXPECT_EQ(map.at(1).missionType, MissionType::free_throw);
+    EXPECT_EQ(map.at(1).missionLevel, 1);
+    EXPECT_EQ(map.at(0).missionType, MissionType::swish);
+    EXPECT_EQ(map.at(0).missionLevel, 1);
+    EXPECT_EQ(map.count(100), 0u);  // a Gold amount is not a character id
+
+    // Never cleared: running the start-up again keeps the first answers.
+    assets.missions[0].levels[1].rewardQuantity = 0;
+    assets.UpdateMissionBasketerRequirements();
+    EXPECT_EQ(map.size(), 2u);
+    EXPECT_EQ(map.at(0).missionType, MissionType::swish);
+}
+
+class AuthoredAssets : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(assets.Load(AuthoredDataDir(), error)) << error; }
+    GameAssets assets;
+    std::string error;
+};
+
+TEST_F(AuthoredAssets, CatalogSizes) {
+    EXPECT_GE(assets.planets.size(), 4u);
+    EXPECT_GE(assets.basketers.size(), 12u);
+    EXPECT_EQ(assets.premiumBasketers.size(), 2u);
+    EXPECT_FALSE(assets.instagramBasketer.name.empty());
+    EXPECT_GE(assets.missionBasketers.size(), 3u);
+    EXPECT_EQ(assets.balls.size(), 6u);
+    ASSERT_FALSE(assets.shopItems.empty());
+    EXPECT_GT(assets.shopItems[0].softCurrencyAmount, 0);
+    for (const auto& planet : assets.planets) {
+        EXPECT_GE(planet.landParticlesColor.size(), 4u);
+        EXPECT_FALSE(planet.waterName.empty());
+    }
+}
+
+TEST_F(AuthoredAssets, MissionsSitAtTheirTypeWithSeveralLevelsAndRewardKinds) {
+    ASSERT_EQ(assets.missions.size(), static_cast<size_t>(GameAssets::missionSlotCount));
+    std::set<GiftType> rewardKinds;
+    int used = 0;
+    for (size_t i = 0; i < assets.missions.size(); ++i) {
+        const auto& m = assets.missions[i];
+        EXPECT_EQ(static_cast<size_t>(m.type), i);
+        if (i == 9 || i == 18) {
+            EXPECT_TRUE(m.IsReserved()) << i;
+            continue;
+        }
+        ++used;
+        EXPECT_GE(m.levels.size(), 3u) << m.name;
+        for (const auto& l : m.levels) rewardKinds.insert(l.rewardType);
+    }
+    EXPECT_EQ(used, 18);
+    EXPECT_GE(rewardKinds.size(), 3u);
+}
+
+TEST_F(AuthoredAssets, EveryMissionCharacterCanBeWon) {
+    assets.UpdateMissionBasketerRequirements();
+    for (size_t id = 0; id < assets.missionBasketers.size(); ++id) {
+        ASSERT_EQ(assets.missionBasketersUnlockConditions.count(static_cast<int>(id)), 1u) << id;
+        const auto& r = assets.missionBasketersUnlockConditions.at(static_cast<int>(id));
+        const auto& mission = assets.missions[static_cast<size_t>(r.missionType)];
+        ASSERT_LT(static_cast<size_t>(r.missionLevel), mission.levels.size());
+        EXPECT_EQ(mission.levels[r.missionLevel].rewardType, GiftType::Character);
+    }
+}
+
+}  // namespace
