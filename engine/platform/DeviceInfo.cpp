@@ -1,0 +1,47 @@
+#include "engine/platform/DeviceInfo.h"
+
+#include <SDL.h>
+#include <sys/utsname.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::string DeviceInfo::systemLanguage() {
+    const char* env = std::getenv("LC_ALL");
+    if (!env || !*env) env = std::getenv("LC_MESSAGES");
+    if (!env || !*env) env = std::getenv("LANG");
+    std::string tag = env && *env ? env : "en_US";
+    tag = tag.substr(0, tag.find_first_of(".@"));
+    if (tag == "C" || tag == "POSIX") tag = "en_US";
+    icu::UnicodeString name;
+    icu::Locale(tag.c_str()).getDisplayLanguage(icu::Locale::getEnglish(), name);
+    std::string out;
+    name.toUTF8String(out);
+    return out.empty() ? "English" : out;
+}
+
+std::string DeviceInfo::operatingSystem() {
+    utsname u{};
+    if (uname(&u) != 0) return "Linux / API-" + std::to_string(apiLevel);
+    // The release goes last: it may hold dashes, and readers split at the first one.
+    return std::string(u.sysname) + " / API-" + std::to_string(apiLevel) + " (" + u.machine + " " + u.release + ")";
+}
+
+bool DeviceInfo::OpenURL(const std::string& url) {
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+        Log::Warning(Log::Str("not opening '", url, "': only web addresses are opened"));
+        return false;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Warning(Log::Str("cannot open '", url, "': ", SDL_GetError()));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+namespace engine {
+
+// What the game asks of the device: language, operating system, platform, reachability, URLs.
+class DeviceInfo {
+public:
+    // English name of the system language ("French"), from the locale environment via ICU.
+    static std::string systemLanguage();
+    // "<system> / API-<level> (<machine> <release>)". The desktop reports the notification API
+    // level it supports (`apiLevel`), so features gated on a level work here too.
+    static std::string operatingSystem();
+    static std::string platform() { return "Linux"; }
+    static inline int apiLevel = 33;
+
+    // The desktop is taken as online unless a setting turns reachability off (tests do).
+    static bool internetReachable() { return s_reachable; }
+    static void SetInternetReachable(bool reachable) { s_reachable = reachable; }
+
+    // Opens the URL in the system browser through SDL; only http(s) URLs are opened.
+    static bool OpenURL(const std::string& url);
+
+private:
+    static inline bool s_reachable = true;
+};
+
+}  // namespace engine
