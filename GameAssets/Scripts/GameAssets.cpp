@@ -24,8 +24,8 @@ GameAssets::BasketerData ReadBasketer(const GameAssetsReader& r) {
 }
 
 GameAssets::WorldData ReadWorld(const GameAssetsReader& r) {
-    r.ExpectObject({"name", "shopPreview", "shopButtonPreview", "template", "orbitButtonSprite",
-                    "orbitImage", "landParticlesColor", "birdsColor", "backgroundMusic", "waterName"});
+    r.ExpectObject({"name", "shopPreview", "shopButtonPreview", "template", "orbitButtonSprite", "orbitImage",
+                    "landParticlesColor", "birdsColor", "backgroundMusic", "waterName"});
     GameAssets::WorldData w;
     w.name = r["name"].NonEmptyString();
     w.shopPreview = r["shopPreview"].NonEmptyString();
@@ -71,8 +71,7 @@ GameAssets::ShopItemAsset ReadShopItem(const GameAssetsReader& r) {
 // Rewards that pay something when a mission level is claimed (ball gifts other than the golden
 // ball are paid nothing by the mission screen).
 bool IsMissionReward(GiftType t) {
-    return t == GiftType::Diamond || t == GiftType::Gold || t == GiftType::GoldenBall ||
-           t == GiftType::Character;
+    return t == GiftType::Diamond || t == GiftType::Gold || t == GiftType::GoldenBall || t == GiftType::Character;
 }
 
 GameAssets::MissionData::MissionLevelData ReadMissionLevel(const GameAssetsReader& r) {
@@ -85,8 +84,7 @@ GameAssets::MissionData::MissionLevelData ReadMissionLevel(const GameAssetsReade
     if (l.quantity < 1) r["quantity"].Fail("must be at least 1");
     if (!IsMissionReward(l.rewardType))
         r["rewardType"].Fail("a mission pays Diamond, Gold, GoldenBall or Character only");
-    if (l.rewardType != GiftType::Character && l.rewardQuantity < 1)
-        r["rewardQuantity"].Fail("must be at least 1");
+    if (l.rewardType != GiftType::Character && l.rewardQuantity < 1) r["rewardQuantity"].Fail("must be at least 1");
     return l;
 }
 
@@ -117,8 +115,8 @@ bool GameAssets::Load(const std::string& dataDir, std::string& error) {
 }
 
 void GameAssets::ReadCatalogs(const GameAssetsReader& root) {
-    root.ExpectObject({"audioMixer", "basketers", "premiumBasketers", "instagramBasketer",
-                       "missionBasketers", "planets", "balls", "shopItems", "missions"});
+    root.ExpectObject({"audioMixer", "basketers", "premiumBasketers", "instagramBasketer", "missionBasketers",
+                       "planets", "balls", "shopItems", "missions"});
     audioMixer = root["audioMixer"].NonEmptyString();
     basketers = ReadBasketers(root["basketers"]);
     // Character 0 is unlocked on a new record.
@@ -150,8 +148,8 @@ void GameAssets::ReadMissions(const GameAssetsReader& list) {
             list.Fail(std::string("missing the mission \"") + GameAssetsReader::NameOf(expected) +
                       "\" (all 18 MissionType values are needed, in order)");
         if (authored[next].type != expected)
-            list.At(next)["type"].Fail(std::string("expected \"") + GameAssetsReader::NameOf(expected) +
-                                       "\", got \"" + GameAssetsReader::NameOf(authored[next].type) +
+            list.At(next)["type"].Fail(std::string("expected \"") + GameAssetsReader::NameOf(expected) + "\", got \"" +
+                                       GameAssetsReader::NameOf(authored[next].type) +
                                        "\" (missions must follow MissionType order)");
         missions[slot] = authored[next++];
     }
@@ -180,8 +178,7 @@ void GameAssets::UpdateMissionBasketerRequirements() {
         for (size_t j = 0; j < mission.levels.size(); ++j) {
             const auto& level = mission.levels[j];
             if (level.rewardType != GiftType::Character) continue;
-            missionBasketersUnlockConditions.try_emplace(level.rewardQuantity, mission.type,
-                                                         static_cast<int>(j));
+            missionBasketersUnlockConditions.try_emplace(level.rewardQuantity, mission.type, static_cast<int>(j));
         }
     }
 }

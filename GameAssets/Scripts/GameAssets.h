@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/Color.h"
 #include "Types/GiftType.h"
 #include "Types/MissionType.h"
+#include "engine/math/Color.h"
 
 namespace Game {
 
@@ -24,21 +24,21 @@ public:
     class BasketerData {
     public:
         std::string name;
-        bool enabled = true;      // false: no club-house card, never unlocked
-        std::string shopPreview;  // sprite
-        std::string templateName; // the character's template ("template" in the data)
-        std::string shopHead;     // sprite
-        std::string ballSprite;   // sprite of the ball while this character is selected
+        bool enabled = true;       // false: no club-house card, never unlocked
+        std::string shopPreview;   // sprite
+        std::string templateName;  // the character's template ("template" in the data)
+        std::string shopHead;      // sprite
+        std::string ballSprite;    // sprite of the ball while this character is selected
     };
 
     class WorldData {
     public:
         std::string name;
-        std::string shopPreview;        // sprite
-        std::string shopButtonPreview;  // sprite
-        std::string templateName;       // the planet's template ("template" in the data)
-        std::string orbitButtonSprite;  // sprite
-        std::string orbitImage;         // sprite
+        std::string shopPreview;                        // sprite
+        std::string shopButtonPreview;                  // sprite
+        std::string templateName;                       // the planet's template ("template" in the data)
+        std::string orbitButtonSprite;                  // sprite
+        std::string orbitImage;                         // sprite
         std::vector<engine::Color> landParticlesColor;  // 0 green, 1 sand, 2 water, 3 fairway
         engine::Color birdsColor;
         std::string backgroundMusic;  // audio clip

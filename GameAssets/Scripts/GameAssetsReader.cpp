@@ -65,8 +65,7 @@ auto LookUpValue(const Table& table, const std::string& name, bool& found) {
 }  // namespace
 
 bool GameAssetsReader::Read(const std::string& dataDir, const std::string& fileName,
-                            const std::function<void(const GameAssetsReader&)>& fill,
-                            std::string& error) {
+                            const std::function<void(const GameAssetsReader&)>& fill, std::string& error) {
     const std::string path = (std::filesystem::path(dataDir) / fileName).string();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -107,14 +106,11 @@ std::string GameAssetsReader::TypeName() const { return m_value.type_name(); }
 void GameAssetsReader::ExpectObject(std::initializer_list<std::string_view> known) const {
     if (!m_value.is_object()) Fail("expected an object, got " + TypeName());
     for (const auto& item : m_value.items()) {
-        if (std::find(known.begin(), known.end(), item.key()) == known.end())
-            FailField(item.key(), "unknown field");
+        if (std::find(known.begin(), known.end(), item.key()) == known.end()) FailField(item.key(), "unknown field");
     }
 }
 
-bool GameAssetsReader::Has(std::string_view key) const {
-    return m_value.is_object() && m_value.contains(key);
-}
+bool GameAssetsReader::Has(std::string_view key) const { return m_value.is_object() && m_value.contains(key); }
 
 GameAssetsReader GameAssetsReader::operator[](std::string_view key) const {
     if (!m_value.is_object()) Fail("expected an object, got " + TypeName());
@@ -140,16 +136,14 @@ int GameAssetsReader::Int() const {
         return static_cast<int>(m_value.get<uint64_t>());
     }
     const auto v = m_value.get<int64_t>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        Fail("integer out of range");
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) Fail("integer out of range");
     return static_cast<int>(v);
 }
 
 float GameAssetsReader::Float() const {
     if (!m_value.is_number()) Fail("expected a number, got " + TypeName());
     const double v = m_value.get<double>();
-    if (v > std::numeric_limits<float>::max() || v < -std::numeric_limits<float>::max())
-        Fail("number out of range");
+    if (v > std::numeric_limits<float>::max() || v < -std::numeric_limits<float>::max()) Fail("number out of range");
     return static_cast<float>(v);
 }
 

@@ -1,15 +1,14 @@
 #pragma once
 #include <functional>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/math/Color.h"
 #include "Types/GiftType.h"
 #include "Types/MissionType.h"
+#include "engine/math/Color.h"
 
 namespace Game {
 
@@ -44,7 +43,7 @@ public:
     bool Bool() const;
     std::string String() const;
     std::string NonEmptyString() const;
-    engine::Color Color() const;  // "#RRGGBB" or "#RRGGBBAA"
+    engine::Color Color() const;             // "#RRGGBB" or "#RRGGBBAA"
     Types::GiftType GiftType() const;        // by name: "Diamond", "Gold", ...
     Types::MissionType MissionType() const;  // by name: "free_throw", ...
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "GameAssetsReader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/RemoteSettings.h"
-#include "GameAssetsReader.h"
 
 namespace Game {
 
@@ -71,9 +71,7 @@ int GameConfig::GameSettings::GetJackpotMultiplier(int randValue) const {
 
 GameConfig::~GameConfig() { Unsubscribe(); }
 
-engine::RemoteSettings& GameConfig::Remote() const {
-    return m_remote ? *m_remote : engine::RemoteSettings::Instance();
-}
+engine::RemoteSettings& GameConfig::Remote() const { return m_remote ? *m_remote : engine::RemoteSettings::Instance(); }
 
 void GameConfig::Inititialize() { Inititialize(engine::RemoteSettings::Instance()); }
 
@@ -125,8 +123,8 @@ bool GameConfig::Load(const std::string& dataDir, std::string& error) {
 }
 
 void GameConfig::ReadApplication(const GameAssetsReader& r, ApplicationConfig& out) {
-    r.ExpectObject({"version", "targetFrameRate", "splashScreenDuration", "enableRemoteSettings",
-                    "enableAnalytics", "enableAds", "enableSocialEvents", "enableOfflineEarning"});
+    r.ExpectObject({"version", "targetFrameRate", "splashScreenDuration", "enableRemoteSettings", "enableAnalytics",
+                    "enableAds", "enableSocialEvents", "enableOfflineEarning"});
     r.Optional("version", out.version);
     r.Optional("targetFrameRate", out.targetFrameRate);
     r.Optional("splashScreenDuration", out.splashScreenDuration);
@@ -218,11 +216,9 @@ void ReadTables(const GameAssetsReader& r, Settings& g) {
     OptionalArray<Settings::BallsCost>(r, "ballCosts", g.ballCosts, ReadBallsCost);
     OptionalArray<float>(r, "characterUnlockDistance", g.characterUnlockDistance,
                          [](const GameAssetsReader& e) { return e.Float(); });
-    OptionalArray<Settings::PriceMultiplier>(r, "priceMultipliers", g.priceMultipliers,
-                                             ReadPriceMultiplier);
+    OptionalArray<Settings::PriceMultiplier>(r, "priceMultipliers", g.priceMultipliers, ReadPriceMultiplier);
     OptionalArray<Settings::PowerBonuses>(r, "powerBonuses", g.powerBonuses, ReadPowerBonus);
-    OptionalArray<Settings::JackpotGain>(r, "jackpotMultipliers", g.jackpotMultipliers,
-                                         ReadJackpotGain);
+    OptionalArray<Settings::JackpotGain>(r, "jackpotMultipliers", g.jackpotMultipliers, ReadJackpotGain);
     OptionalArray<int>(r, "holescoreMultipliers", g.holescoreMultipliers,
                        [](const GameAssetsReader& e) { return e.Int(); });
     OptionalArray<Settings::WheelGift>(r, "wheelGifts", g.wheelGifts, ReadWheelGift);
@@ -231,14 +227,30 @@ void ReadTables(const GameAssetsReader& r, Settings& g) {
 }  // namespace
 
 void GameConfig::ReadSettings(const GameAssetsReader& r, GameSettings& out) {
-    r.ExpectObject({"baseCoinMultiplier", "ballCosts", "worldDifficultyMultiplier",
-                    "worldEndedGoldMultiplier", "characterUnlockDistance", "upgradeBasePrice",
-                    "priceMultipliers", "powerBase", "powerPerLevel", "powerLevelMultiplier",
-                    "powerBonuses", "minBounciness", "maxBounciness", "gamesForJackpot",
-                    "jackpotMultipliers", "holescoreMultipliers", "moneyMultiplier",
-                    "upgradePriceMultiplier", "upgradeValueMultiplier",
-                    "ballSqrSpeedToDestroyObstacles", "minPerfectAngle", "maxPerfectAngle",
-                    "enableInstagramPopup", "wheelGifts"});
+    r.ExpectObject({"baseCoinMultiplier",
+                    "ballCosts",
+                    "worldDifficultyMultiplier",
+                    "worldEndedGoldMultiplier",
+                    "characterUnlockDistance",
+                    "upgradeBasePrice",
+                    "priceMultipliers",
+                    "powerBase",
+                    "powerPerLevel",
+                    "powerLevelMultiplier",
+                    "powerBonuses",
+                    "minBounciness",
+                    "maxBounciness",
+                    "gamesForJackpot",
+                    "jackpotMultipliers",
+                    "holescoreMultipliers",
+                    "moneyMultiplier",
+                    "upgradePriceMultiplier",
+                    "upgradeValueMultiplier",
+                    "ballSqrSpeedToDestroyObstacles",
+                    "minPerfectAngle",
+                    "maxPerfectAngle",
+                    "enableInstagramPopup",
+                    "wheelGifts"});
     ReadScalars(r, out);
     ReadTables(r, out);
 }
@@ -250,16 +262,17 @@ void GameConfig::CheckSettings(const GameAssetsReader& r, const GameSettings& g)
     if (g.characterUnlockDistance.empty()) fail("characterUnlockDistance", "needs at least one goal");
     if (g.priceMultipliers.empty() || g.priceMultipliers.size() < g.powerBonuses.size())
         fail("priceMultipliers", "needs at least one entry and at least as many as powerBonuses (" +
-                                     count(g.powerBonuses.size()) + "), has " +
-                                     count(g.priceMultipliers.size()));
+                                     count(g.powerBonuses.size()) + "), has " + count(g.priceMultipliers.size()));
     if (g.jackpotMultipliers.empty()) fail("jackpotMultipliers", "must not be empty");
     int chances = 0;
     for (const auto& gain : g.jackpotMultipliers) chances += gain.chance;
     if (chances != 100)
         fail("jackpotMultipliers", "chances must add up to 100, they add up to " + std::to_string(chances));
     if (g.holescoreMultipliers.size() != 6)
-        fail("holescoreMultipliers", "needs 6 entries (Birdie, Eagle, Albatros, FlyingLow, FlyingMid, "
-                                     "FlyingHigh), has " + count(g.holescoreMultipliers.size()));
+        fail("holescoreMultipliers",
+             "needs 6 entries (Birdie, Eagle, Albatros, FlyingLow, FlyingMid, "
+             "FlyingHigh), has " +
+                 count(g.holescoreMultipliers.size()));
     if (g.wheelGifts.size() != 8)
         fail("wheelGifts", "needs 8 entries (one per wheel card), has " + count(g.wheelGifts.size()));
     if (g.ballCosts.size() < 6)

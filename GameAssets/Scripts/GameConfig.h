@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "Types/GiftType.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 class RemoteSettings;

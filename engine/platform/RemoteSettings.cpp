@@ -86,8 +86,7 @@ int RemoteSettings::GetInt(std::string_view key, int defaultValue) const {
     if (!v || !v->is_number_integer()) return defaultValue;
     if (v->is_number_unsigned()) {
         const auto u = v->get<std::uint64_t>();
-        return u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u)
-                                                                                : defaultValue;
+        return u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u) : defaultValue;
     }
     const auto i = v->get<std::int64_t>();
     if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return defaultValue;

@@ -17,8 +17,7 @@ namespace {
 class RemoteSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("planetee_remote_" + std::to_string(std::random_device{}()));
+        m_dir = fs::temp_directory_path() / ("planetee_remote_" + std::to_string(std::random_device{}()));
         fs::create_directories(m_dir);
         m_path = (m_dir / "remote_settings.json").string();
         m_settings.onUpdated.Add([this] { ++m_updates; });

@@ -1,10 +1,9 @@
 #pragma once
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 // A scratch data folder for one test, removed afterwards.
 class ScratchDir {

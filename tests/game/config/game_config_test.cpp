@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "ConfigTestFiles.h"
-#include "engine/platform/RemoteSettings.h"
 #include "GameConfig.h"
+#include "engine/platform/RemoteSettings.h"
 
 using Game::GameConfig;
 using Settings = GameConfig::GameSettings;
