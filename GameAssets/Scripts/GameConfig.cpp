@@ -264,15 +264,13 @@ void GameConfig::CheckSettings(const GameAssetsReader& r, const GameSettings& g)
         fail("priceMultipliers", "needs at least one entry and at least as many as powerBonuses (" +
                                      count(g.powerBonuses.size()) + "), has " + count(g.priceMultipliers.size()));
     if (g.jackpotMultipliers.empty()) fail("jackpotMultipliers", "must not be empty");
-    int chances = 0;
+    long long chances = 0;  // wide enough for any authored weights
     for (const auto& gain : g.jackpotMultipliers) chances += gain.chance;
     if (chances != 100)
         fail("jackpotMultipliers", "chances must add up to 100, they add up to " + std::to_string(chances));
     if (g.holescoreMultipliers.size() != 6)
         fail("holescoreMultipliers",
-             "needs 6 entries (Birdie, Eagle, Albatros, FlyingLow, FlyingMid, "
-             "FlyingHigh), has " +
-                 count(g.holescoreMultipliers.size()));
+             "needs 6 entries (Birdie to FlyingHigh), has " + count(g.holescoreMultipliers.size()));
     if (g.wheelGifts.size() != 8)
         fail("wheelGifts", "needs 8 entries (one per wheel card), has " + count(g.wheelGifts.size()));
     if (g.ballCosts.size() < 6)
