@@ -99,6 +99,9 @@ GameAssets::MissionData ReadMission(const GameAssetsReader& r) {
     return m;
 }
 
+// MissionType has no values 9 and 18.
+constexpr bool IsUnusedMissionValue(int value) { return value == 9 || value == 18; }
+
 std::vector<GameAssets::BasketerData> ReadBasketers(const GameAssetsReader& r) {
     return r.Array<GameAssets::BasketerData>(ReadBasketer);
 }
@@ -142,7 +145,7 @@ void GameAssets::ReadMissions(const GameAssetsReader& list) {
     for (int i = 0; i < missionSlotCount; ++i) missions[i].type = static_cast<MissionType>(i);
     size_t next = 0;
     for (int slot = 0; slot < missionSlotCount; ++slot) {
-        if (slot == 9 || slot == 18) continue;
+        if (IsUnusedMissionValue(slot)) continue;
         const auto expected = static_cast<MissionType>(slot);
         if (next >= authored.size())
             list.Fail(std::string("missing the mission \"") + GameAssetsReader::NameOf(expected) +
