@@ -118,8 +118,9 @@ def silhouette(d, kind, w, h, color, seed):
             x += r.uniform(90, 170)
     elif kind in ('stars', 'nebula'):
         if kind == 'nebula':
-            for cx, cy, rr, c in ((200, 140, 160, '#FF6FD8'), (620, 200, 200, '#6F8BFF'), (900, 120, 140, '#9B5CFF')):
-                d.add(wrapped(w, cx, lambda xx, cy=cy, rr=rr, c=c: ellipse(xx, cy, rr * 1.4, rr * 0.7, c, 'opacity="0.28" filter="%s"' % d.blur(40))))
+            # kept well inside the strip so the blur never meets its top or bottom edge
+            for cx, cy, rr, c in ((200, 200, 150, '#FF6FD8'), (620, 210, 180, '#6F8BFF'), (900, 190, 130, '#9B5CFF')):
+                d.add(wrapped(w, cx, lambda xx, cy=cy, rr=rr, c=c: ellipse(xx, cy, rr * 1.4, rr * 0.4, c, 'opacity="0.3" filter="%s"' % d.blur(28))))
         for _ in range(110 if kind == 'nebula' else 70):
             x, y, rad = r.uniform(0, w), r.uniform(0, h), r.uniform(1.2, 3.6)
             d.add(wrapped(w, x, lambda xx, y=y, rad=rad: circle(xx, y, rad, '#FFFFFF', 'opacity="%.2f"' % r.uniform(0.35, 1))))
