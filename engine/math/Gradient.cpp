@@ -8,8 +8,8 @@ namespace {
 // Index of the last key at or before `time` (keys sorted); -1 before the first key.
 template <class Key>
 int KeyBefore(const std::vector<Key>& keys, float time) {
-    const auto after = std::upper_bound(keys.begin(), keys.end(), time,
-                                        [](float t, const Key& k) { return t < k.time; });
+    const auto after =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     return static_cast<int>(after - keys.begin()) - 1;
 }
 

@@ -17,7 +17,8 @@ Tween Tween::Register(std::shared_ptr<TweenBase> core) {
 }
 
 template <class T>
-std::shared_ptr<TweenBase> Tween::MakeTo(std::function<T()> getter, std::function<void(T)> setter, T end, float duration) {
+std::shared_ptr<TweenBase> Tween::MakeTo(std::function<T()> getter, std::function<void(T)> setter, T end,
+                                         float duration) {
     return std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end, duration);
 }
 
@@ -35,15 +36,25 @@ std::shared_ptr<TweenBase> Tween::MakeShake(std::function<T()> getter, std::func
     return std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), std::move(path), duration);
 }
 
-template std::shared_ptr<TweenBase> Tween::MakeTo<float>(std::function<float()>, std::function<void(float)>, float, float);
-template std::shared_ptr<TweenBase> Tween::MakeTo<Vector2>(std::function<Vector2()>, std::function<void(Vector2)>, Vector2, float);
-template std::shared_ptr<TweenBase> Tween::MakeTo<Vector3>(std::function<Vector3()>, std::function<void(Vector3)>, Vector3, float);
-template std::shared_ptr<TweenBase> Tween::MakeTo<Color>(std::function<Color()>, std::function<void(Color)>, Color, float);
-template std::shared_ptr<TweenBase> Tween::MakePunch<float>(std::function<float()>, std::function<void(float)>, float, float, int, float);
-template std::shared_ptr<TweenBase> Tween::MakePunch<Vector2>(std::function<Vector2()>, std::function<void(Vector2)>, Vector2, float, int, float);
-template std::shared_ptr<TweenBase> Tween::MakePunch<Vector3>(std::function<Vector3()>, std::function<void(Vector3)>, Vector3, float, int, float);
-template std::shared_ptr<TweenBase> Tween::MakeShake<float>(std::function<float()>, std::function<void(float)>, float, float, int, float, bool);
-template std::shared_ptr<TweenBase> Tween::MakeShake<Vector2>(std::function<Vector2()>, std::function<void(Vector2)>, float, Vector2, int, float, bool);
-template std::shared_ptr<TweenBase> Tween::MakeShake<Vector3>(std::function<Vector3()>, std::function<void(Vector3)>, float, Vector3, int, float, bool);
+template std::shared_ptr<TweenBase> Tween::MakeTo<float>(std::function<float()>, std::function<void(float)>, float,
+                                                         float);
+template std::shared_ptr<TweenBase> Tween::MakeTo<Vector2>(std::function<Vector2()>, std::function<void(Vector2)>,
+                                                           Vector2, float);
+template std::shared_ptr<TweenBase> Tween::MakeTo<Vector3>(std::function<Vector3()>, std::function<void(Vector3)>,
+                                                           Vector3, float);
+template std::shared_ptr<TweenBase> Tween::MakeTo<Color>(std::function<Color()>, std::function<void(Color)>, Color,
+                                                         float);
+template std::shared_ptr<TweenBase> Tween::MakePunch<float>(std::function<float()>, std::function<void(float)>, float,
+                                                            float, int, float);
+template std::shared_ptr<TweenBase> Tween::MakePunch<Vector2>(std::function<Vector2()>, std::function<void(Vector2)>,
+                                                              Vector2, float, int, float);
+template std::shared_ptr<TweenBase> Tween::MakePunch<Vector3>(std::function<Vector3()>, std::function<void(Vector3)>,
+                                                              Vector3, float, int, float);
+template std::shared_ptr<TweenBase> Tween::MakeShake<float>(std::function<float()>, std::function<void(float)>, float,
+                                                            float, int, float, bool);
+template std::shared_ptr<TweenBase> Tween::MakeShake<Vector2>(std::function<Vector2()>, std::function<void(Vector2)>,
+                                                              float, Vector2, int, float, bool);
+template std::shared_ptr<TweenBase> Tween::MakeShake<Vector3>(std::function<Vector3()>, std::function<void(Vector3)>,
+                                                              float, Vector3, int, float, bool);
 
 }  // namespace engine

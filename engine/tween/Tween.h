@@ -13,8 +13,8 @@ namespace tween_detail {
 template <class Getter>
 using ValueOf = std::decay_t<std::invoke_result_t<Getter&>>;
 template <class T>
-inline constexpr bool kTweenable = std::is_same_v<T, float> || std::is_same_v<T, Vector2> ||
-                                   std::is_same_v<T, Vector3> || std::is_same_v<T, Color>;
+inline constexpr bool kTweenable =
+    std::is_same_v<T, float> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Color>;
 template <class T>
 inline constexpr bool kShakeable = std::is_same_v<T, float> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3>;
 }  // namespace tween_detail
@@ -57,25 +57,32 @@ public:
                        int vibrato = 10, float randomness = 90.f, bool fadeOut = true) {
         using T = tween_detail::ValueOf<Getter>;
         static_assert(tween_detail::kShakeable<T>, "shakes take float, Vector2 or Vector3");
-        return Register(MakeShake<T>(std::move(getter), std::move(setter), duration, strength, vibrato, randomness, fadeOut));
+        return Register(
+            MakeShake<T>(std::move(getter), std::move(setter), duration, strength, vibrato, randomness, fadeOut));
     }
 
     // The end value is an offset from the start value read when the tween starts.
-    Tween& SetRelative(bool relative = true) { return Apply([&](TweenBase& t) { t.SetRelative(relative); }); }
+    Tween& SetRelative(bool relative = true) {
+        return Apply([&](TweenBase& t) { t.SetRelative(relative); });
+    }
     // Plays from the given end value back to the current value; sets the from value at once.
-    Tween& From(bool relative = false) { return Apply([&](TweenBase& t) { t.ApplyFrom(relative); }); }
+    Tween& From(bool relative = false) {
+        return Apply([&](TweenBase& t) { t.ApplyFrom(relative); });
+    }
 
 private:
     static Tween Register(std::shared_ptr<TweenBase> core);
 
     template <class T>
-    static std::shared_ptr<TweenBase> MakeTo(std::function<T()> getter, std::function<void(T)> setter, T end, float duration);
+    static std::shared_ptr<TweenBase> MakeTo(std::function<T()> getter, std::function<void(T)> setter, T end,
+                                             float duration);
     template <class T>
     static std::shared_ptr<TweenBase> MakePunch(std::function<T()> getter, std::function<void(T)> setter, T punch,
                                                 float duration, int vibrato, float elasticity);
     template <class T>
-    static std::shared_ptr<TweenBase> MakeShake(std::function<T()> getter, std::function<void(T)> setter, float duration,
-                                                T strength, int vibrato, float randomness, bool fadeOut);
+    static std::shared_ptr<TweenBase> MakeShake(std::function<T()> getter, std::function<void(T)> setter,
+                                                float duration, T strength, int vibrato, float randomness,
+                                                bool fadeOut);
 };
 
 }  // namespace engine

@@ -8,7 +8,8 @@
 namespace engine {
 
 TweenBase::TweenBase(float duration)
-    : m_duration(std::isfinite(duration) ? std::max(0.f, duration) : 0.f), m_ease(TweenManager::Instance().defaultEase) {}
+    : m_duration(std::isfinite(duration) ? std::max(0.f, duration) : 0.f),
+      m_ease(TweenManager::Instance().defaultEase) {}
 
 void TweenBase::SetEase(Ease ease, float overshootOrAmplitude, float period) {
     m_ease = ease;
@@ -56,6 +57,7 @@ bool TweenBase::Fire(CallbackKind kind, unsigned serial) {
 
 void TweenBase::Advance(float deltaTime) {
     if (!IsControllable() || !m_playing || m_complete) return;
+    if (!(deltaTime > 0.f)) deltaTime = 0.f;  // time never runs backwards here (also catches NaN)
     if (m_delayElapsed < m_delay) {
         m_delayElapsed += deltaTime;
         if (m_delayElapsed < m_delay) return;

@@ -38,7 +38,9 @@ public:
     // StepComplete: at the end of each loop. Complete: at the end of the last loop. Kill: when
     // killed, including the automatic kill after completion.
     enum class CallbackKind { Start, Update, StepComplete, Complete, Kill, Count };
-    void SetCallback(CallbackKind kind, Callback callback) { m_callbacks[static_cast<int>(kind)] = std::move(callback); }
+    void SetCallback(CallbackKind kind, Callback callback) {
+        m_callbacks[static_cast<int>(kind)] = std::move(callback);
+    }
 
     // Control (top level only; see IsControllable).
     void Advance(float deltaTime);
@@ -113,8 +115,8 @@ private:
 
     TweenBase* m_parent = nullptr;
     float m_delayElapsed = 0.f;
-    int m_loop = 0;      // index of the current loop
-    float m_pos = 0.f;   // position inside it, 0..duration
+    int m_loop = 0;     // index of the current loop
+    float m_pos = 0.f;  // position inside it, 0..duration
     bool m_playing = true;
     bool m_started = false;
     bool m_complete = false;

@@ -33,17 +33,27 @@ public:
         return Apply([&](TweenBase& t) { t.SetEase(curve); });
     }
     // Waits this long before the first loop only (Restart(true) waits again).
-    Self& SetDelay(float delay) { return Apply([&](TweenBase& t) { t.SetDelay(delay); }); }
+    Self& SetDelay(float delay) {
+        return Apply([&](TweenBase& t) { t.SetDelay(delay); });
+    }
     // loops -1 repeats forever. Incremental continues each loop from the previous loop's end.
     Self& SetLoops(int loops, LoopType type = LoopType::Restart) {
         return Apply([&](TweenBase& t) { t.SetLoops(loops, type); });
     }
     // Unscaled tweens advance with the unscaled delta and ignore the time scale.
-    Self& SetUpdate(bool unscaled) { return Apply([&](TweenBase& t) { t.SetUnscaled(unscaled); }); }
+    Self& SetUpdate(bool unscaled) {
+        return Apply([&](TweenBase& t) { t.SetUnscaled(unscaled); });
+    }
     // With false the tween stays after completing, to be restarted; kill it when done with it.
-    Self& SetAutoKill(bool autoKill) { return Apply([&](TweenBase& t) { t.SetAutoKill(autoKill); }); }
-    Self& SetTarget(const void* target) { return Apply([&](TweenBase& t) { t.SetTarget(target); }); }
-    Self& SetId(std::string id) { return Apply([&](TweenBase& t) { t.SetId(std::move(id)); }); }
+    Self& SetAutoKill(bool autoKill) {
+        return Apply([&](TweenBase& t) { t.SetAutoKill(autoKill); });
+    }
+    Self& SetTarget(const void* target) {
+        return Apply([&](TweenBase& t) { t.SetTarget(target); });
+    }
+    Self& SetId(std::string id) {
+        return Apply([&](TweenBase& t) { t.SetId(std::move(id)); });
+    }
 
     Self& OnStart(std::function<void()> f) { return On(TweenBase::CallbackKind::Start, std::move(f)); }
     Self& OnUpdate(std::function<void()> f) { return On(TweenBase::CallbackKind::Update, std::move(f)); }
@@ -51,12 +61,20 @@ public:
     Self& OnComplete(std::function<void()> f) { return On(TweenBase::CallbackKind::Complete, std::move(f)); }
     Self& OnKill(std::function<void()> f) { return On(TweenBase::CallbackKind::Kill, std::move(f)); }
 
-    Self& Play() { return Apply([](TweenBase& t) { t.Play(); }); }
-    Self& Pause() { return Apply([](TweenBase& t) { t.Pause(); }); }
+    Self& Play() {
+        return Apply([](TweenBase& t) { t.Play(); });
+    }
+    Self& Pause() {
+        return Apply([](TweenBase& t) { t.Pause(); });
+    }
     // Back to the start values and playing; a completed tween kept with SetAutoKill(false) replays.
-    Self& Restart(bool includeDelay = true) { return Apply([&](TweenBase& t) { t.Restart(includeDelay); }); }
+    Self& Restart(bool includeDelay = true) {
+        return Apply([&](TweenBase& t) { t.Restart(includeDelay); });
+    }
     // Jumps to the end (a tween that loops forever: the end of its current loop).
-    Self& Complete(bool withCallbacks = true) { return Apply([&](TweenBase& t) { t.Complete(withCallbacks); }); }
+    Self& Complete(bool withCallbacks = true) {
+        return Apply([&](TweenBase& t) { t.Complete(withCallbacks); });
+    }
     // Stops the tween where it is, or at its end when `complete`; the handle is inert afterwards.
     void Kill(bool complete = false) {
         if (m_core && m_core->IsControllable()) m_core->Kill(complete);

@@ -37,9 +37,11 @@ void TweenManager::Update(float scaledDeltaTime, float unscaledDeltaTime) {
 template <class Match, class Action>
 int TweenManager::ForEach(Match match, Action action) {
     int acted = 0;
-    const size_t count = m_tweens.size();  // tweens created by the callbacks are left alone
+    // Tweens created by the callbacks are left alone. As in Update, nothing leaves the vector
+    // before Compact, so each entry is read afresh and stays alive while its action runs.
+    const size_t count = m_tweens.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<TweenBase> tween = m_tweens[i];  // a callback may add tweens and move the vector
+        TweenBase* tween = m_tweens[i].get();
         if (!tween->IsControllable() || !match(*tween)) continue;
         action(*tween);
         ++acted;
@@ -49,8 +51,7 @@ int TweenManager::ForEach(Match match, Action action) {
 
 int TweenManager::KillByTarget(const void* target, bool complete) {
     if (target == nullptr) return 0;  // null means "no target", not "every untargeted tween"
-    return ForEach([&](const TweenBase& t) { return t.target() == target; },
-                   [&](TweenBase& t) { t.Kill(complete); });
+    return ForEach([&](const TweenBase& t) { return t.target() == target; }, [&](TweenBase& t) { t.Kill(complete); });
 }
 
 int TweenManager::CompleteByTarget(const void* target, bool withCallbacks) {

@@ -8,13 +8,21 @@ namespace {
 template <class T>
 T FromOffset(Vector3 o);
 template <>
-float FromOffset<float>(Vector3 o) { return o.x; }
+float FromOffset<float>(Vector3 o) {
+    return o.x;
+}
 template <>
-Vector2 FromOffset<Vector2>(Vector3 o) { return {o.x, o.y}; }
+Vector2 FromOffset<Vector2>(Vector3 o) {
+    return {o.x, o.y};
+}
 template <>
-Vector3 FromOffset<Vector3>(Vector3 o) { return o; }
+Vector3 FromOffset<Vector3>(Vector3 o) {
+    return o;
+}
 template <>
-Color FromOffset<Color>(Vector3 o) { return {o.x, o.y, o.z, 0.f}; }
+Color FromOffset<Color>(Vector3 o) {
+    return {o.x, o.y, o.z, 0.f};
+}
 }  // namespace
 
 template <class T>

@@ -13,7 +13,9 @@ using engine::Keyframe;
 namespace {
 
 // The shape of a shake damper: falls to a third at 90 % and to zero at the end.
-AnimationCurve Damper() { return AnimationCurve({{0.f, 1.f, 0.f, 0.f}, {0.9f, 0.33f, -2.f, -2.f}, {1.f, 0.f, -5.65f, -5.65f}}); }
+AnimationCurve Damper() {
+    return AnimationCurve({{0.f, 1.f, 0.f, 0.f}, {0.9f, 0.33f, -2.f, -2.f}, {1.f, 0.f, -5.65f, -5.65f}});
+}
 
 TEST(AnimationCurve, HermiteSegmentsUseBothTangents) {
     const AnimationCurve c = Damper();

@@ -118,7 +118,8 @@ TEST_F(TweenTest, RestartYoyoAndIncrementalLoops) {
 TEST_F(TweenTest, InfiniteIncrementalRotationKeepsTurning) {
     float angle = 0.f;
     int steps = 0;
-    Tween t = FloatTo(angle, -360.f, 3.6f).SetRelative().SetLoops(-1, LoopType::Incremental).OnStepComplete([&] { ++steps; });
+    Tween t =
+        FloatTo(angle, -360.f, 3.6f).SetRelative().SetLoops(-1, LoopType::Incremental).OnStepComplete([&] { ++steps; });
     Step(0.9f, 10);  // 9 s = 2.5 loops
     EXPECT_NEAR(angle, -900.f, 1e-2f);
     EXPECT_EQ(steps, 2);
@@ -166,11 +167,11 @@ TEST_F(TweenTest, CallbacksRunInOrder) {
         .OnKill([&] { log.push_back("kill"); });
     Step(0.25f);
     EXPECT_TRUE(log.empty());  // still in the delay
-    Step(0.5f, 2);  // 0.25 into loop 0, then 0.75
-    Step(0.5f);     // crosses into loop 1
-    Step(1.f);      // past the end
-    const std::vector<std::string> expected = {"start", "update", "update", "step", "update",
-                                               "update", "step", "complete", "kill"};
+    Step(0.5f, 2);             // 0.25 into loop 0, then 0.75
+    Step(0.5f);                // crosses into loop 1
+    Step(1.f);                 // past the end
+    const std::vector<std::string> expected = {"start",  "update", "update",   "step", "update",
+                                               "update", "step",   "complete", "kill"};
     EXPECT_EQ(log, expected);
 }
 
@@ -189,7 +190,7 @@ TEST_F(TweenTest, PauseRestartAndReuseWithoutAutoKill) {
     EXPECT_EQ(x, 10.f);
     EXPECT_TRUE(t.IsComplete());
     EXPECT_TRUE(t.IsActive());  // kept for reuse
-    t.Restart(false);  // without the delay
+    t.Restart(false);           // without the delay
     EXPECT_EQ(x, 0.f);
     Step(0.25f);
     EXPECT_NEAR(x, 2.5f, 1e-5f);
@@ -250,10 +251,10 @@ TEST_F(TweenTest, CallbacksMayKillAndCreateTweensDuringUpdate) {
     Tween later;
     Tween earlier = FloatTo(a, 10.f, 10.f);
     FloatTo(b, 1.f, 0.5f).OnComplete([&] {
-        earlier.Kill();  // already updated this frame
-        later.Kill();    // not yet updated this frame
+        earlier.Kill();                      // already updated this frame
+        later.Kill();                        // not yet updated this frame
         TweenManager::Instance().KillAll();  // including the running tween itself
-        FloatTo(d, 1.f, 1.f);  // waits for the next frame
+        FloatTo(d, 1.f, 1.f);                // waits for the next frame
     });
     later = FloatTo(c, 10.f, 10.f);
     Step(0.5f);
@@ -301,7 +302,8 @@ TEST_F(TweenTest, PunchAndShakeEndExactlyAtTheirStartValue) {
     Tween::Shake([&] { return pos; }, [&](Vector3 v) { pos = v; }, 0.7f, {1.5f, 1.5f, 0.f}, 10, 90.f, true)
         .SetEase(Ease::OutCirc);
     Tween::Shake([&] { return angle; }, [&](float v) { angle = v; }, 0.3f, 13.f, 10, 90.f, true)
-        .SetEase(Ease::InSine).SetLoops(10, LoopType::Incremental);
+        .SetEase(Ease::InSine)
+        .SetLoops(10, LoopType::Incremental);
     for (int i = 0; i < 400; ++i) {
         Step(1.f / 60.f);
         maxScale = std::max(maxScale, scale.x);
@@ -310,8 +312,8 @@ TEST_F(TweenTest, PunchAndShakeEndExactlyAtTheirStartValue) {
         maxAngleDev = std::max(maxAngleDev, std::fabs(angle - 33.f));
         ASSERT_EQ(pos.z, 0.5f);  // zero strength on z
     }
-    EXPECT_GT(maxScale, 1.8f);   // hit towards (2, 2, 2)
-    EXPECT_LT(minScale, 0.9f);   // elasticity 1 swings back past the start
+    EXPECT_GT(maxScale, 1.8f);  // hit towards (2, 2, 2)
+    EXPECT_LT(minScale, 0.9f);  // elasticity 1 swings back past the start
     EXPECT_GT(maxPosDev, 0.5f);
     EXPECT_LE(maxPosDev, 1.5f * 1.4143f);
     EXPECT_GT(maxAngleDev, 3.f);
@@ -324,7 +326,8 @@ TEST_F(TweenTest, PunchAndShakeEndExactlyAtTheirStartValue) {
 
 TEST_F(TweenTest, LoopingPunchAndKilledShakeRestExactlyAtStartWhenCompleted) {
     float r = 0.f;
-    Tween punch = Tween::Punch([&] { return r; }, [&](float v) { r = v; }, 5.f, 2.f, 3, 0.5f).SetDelay(1.f).SetLoops(-1);
+    Tween punch =
+        Tween::Punch([&] { return r; }, [&](float v) { r = v; }, 5.f, 2.f, 3, 0.5f).SetDelay(1.f).SetLoops(-1);
     Step(0.1f, 25);
     EXPECT_NE(r, 0.f);
     punch.Kill(true);  // complete and stop: back at rest
