@@ -11,6 +11,12 @@ class Application {
 public:
     static const std::string& persistentDataPath() { return s_dataPath; }
     static void SetPersistentDataPath(std::string path);  // creates the folder when missing
+    // Folder of the authored data files (configuration, catalogs, planets).
+    static const std::string& dataPath() { return s_authoredDataPath; }
+    static void SetDataPath(std::string path) { s_authoredDataPath = std::move(path); }
+    // Folder of the built assets: rasterized sprites under art/, sounds under audio/.
+    static const std::string& assetsPath() { return s_assetsPath; }
+    static void SetAssetsPath(std::string path) { s_assetsPath = std::move(path); }
     static const std::string& version() { return s_version; }
     static void SetVersion(std::string version) { s_version = std::move(version); }
     static const std::string& platform() { return s_platform; }
@@ -37,6 +43,8 @@ public:
 
 private:
     static inline std::string s_dataPath = "data";
+    static inline std::string s_authoredDataPath = "GameAssets/Data";
+    static inline std::string s_assetsPath = "assets";
     static inline std::string s_version = "0.1.0";
     static inline std::string s_platform = "Linux";
     static inline int s_targetFrameRate = 60;

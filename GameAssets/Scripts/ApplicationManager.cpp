@@ -1,0 +1,291 @@
+#include "ApplicationManager.h"
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <ctime>
+#include <sstream>
+
+#include "AdsManager.h"
+#include "UI/LoadingScreen.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/AnalyticsBackends.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/LocalNotifications.h"
+#include "engine/platform/Localization.h"
+#include "engine/platform/RemoteSettings.h"
+#include "engine/platform/SocialEvents.h"
+
+namespace Game {
+
+using engine::Log;
+
+namespace {
+// Remote keys that tune the rating prompt.
+constexpr const char* kRatingMinEventsKey = "rating_prompt_min_events";
+constexpr const char* kRatingCooldownKey = "rating_prompt_cooldown_hours";
+constexpr const char* kRatingDelayKey = "rating_prompt_delay_after_launch";
+
+std::string EnglishName(const icu::Locale& locale) {
+    icu::UnicodeString name;
+    locale.getDisplayName(icu::Locale::getEnglish(), name);
+    std::string out;
+    name.toUTF8String(out);
+    return out;
+}
+
+// Waits for an HTTP request on the main thread and hands back the parsed time, if any.
+struct TimeAnswer {
+    long status = 0;
+    bool parsed = false;
+    uint32_t now = 0;
+};
+
+engine::Routine AskTime(TimeAnswer* out) {
+    auto request = engine::Http::Get(ApplicationManager::timeServiceUrl + "/timestamp.php");
+    co_await engine::WaitUntil{[request] { return request->isDone(); }};
+    out->status = request->responseCode();
+    if (out->status == 200) out->parsed = engine::ParseUnsigned32(request->text(), out->now);
+    if (out->status != 200)
+        Log::Warning(Log::Str("time service: no answer (", out->status, ") ", request->error()));
+    else if (!out->parsed)
+        Log::Warning("time service: the answer is not a time stamp");
+}
+}  // namespace
+
+bool ApplicationManager::networkReachable() { return engine::DeviceInfo::internetReachable(); }
+
+bool ApplicationManager::canWatchRewardedVideo() {
+    return isAdsEnabled() && networkReachable() && AdsManagement::AdsManager::isInitialized() &&
+           AdsManagement::AdsManager::isRewardedVideoAvailable();
+}
+
+uint32_t ApplicationManager::utcTime() {
+    return utcLaunchTime + static_cast<uint32_t>(engine::Time::realtimeSinceStartup());
+}
+
+int ApplicationManager::DayOfYear(uint32_t utcSeconds) {
+    const std::time_t t = static_cast<std::time_t>(utcSeconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return tm.tm_yday + 1;
+}
+
+void ApplicationManager::Awake() {
+    if (s_singleton && s_singleton != this) {
+        engine::Object::Destroy(gameObject());
+        return;
+    }
+    s_singleton = this;
+    engine::Object::DontDestroyOnLoad(gameObject());
+    Scene::ASceneManager::onSceneReady.Add(this, &ApplicationManager::OnSceneReady);
+    UI::LoadingScreen::ShowSplashScreen();
+    UI::LoadingScreen::HideSplashScreen();
+    CheckCulture();
+    m_gameConfig->Inititialize();
+    m_gameConfig->LoadData();
+    if (!m_ratingPrompt) m_ratingPrompt = std::make_unique<engine::RatingPrompt>();
+}
+
+void ApplicationManager::OnSceneReady() { UI::LoadingScreen::Hide(); }
+
+void ApplicationManager::OnDestroy() {
+    if (s_singleton != this) return;
+    Scene::ASceneManager::onSceneReady.Remove(this, &ApplicationManager::OnSceneReady);
+    m_gameDatas->SaveDatas();
+    s_singleton = nullptr;
+}
+
+void ApplicationManager::ResetStatics() {
+    s_singleton = nullptr;
+    s_currentSceneManager = nullptr;
+    s_timeBeforeSave = 0.f;
+    lastRewardedVideoAvailable = false;
+    onRewardedVideoAvailabilityChange.Clear();
+    utcInitialized = false;
+    utcLaunchTime = 0;
+    newDay = false;
+    timeSinceLastAppQuit = 0;
+    needOfflineEarningCheck = false;
+    oeNeedToBeClaimed = false;
+    onUTCTimeUpdated.Clear();
+}
+
+void ApplicationManager::LoadScene(Scene::ASceneManager::Scene scene) { LoadScene(Scene::ASceneManager::SceneName(scene)); }
+
+void ApplicationManager::LoadScene(const std::string& name) {
+    SaveGameDatas();
+    UI::LoadingScreen::Show("");
+    engine::SceneManager::Instance().LoadSceneAsync(name, engine::LoadSceneMode::Single);
+}
+
+void ApplicationManager::Quit() { engine::Application::Quit(); }
+
+void ApplicationManager::MuteSound() {
+    engine::AudioMixer::main().SetFloat("Master", engine::AudioMixer::kSilentDecibels);
+}
+
+void ApplicationManager::UnMuteSound() {
+    const bool on = isInitialized() && datas().isSoundActive();
+    engine::AudioMixer::main().SetFloat("Master", on ? 0.f : engine::AudioMixer::kSilentDecibels);
+}
+
+void ApplicationManager::CheckCulture() {
+    const std::string language = engine::DeviceInfo::systemLanguage();
+    int32_t count = 0;
+    const icu::Locale* locales = icu::Locale::getAvailableLocales(count);
+    std::string english;
+    std::string found;
+    for (int32_t i = 0; i < count && found.empty(); ++i) {
+        if (std::string(locales[i].getCountry()).empty()) continue;  // specific cultures only
+        const std::string name = EnglishName(locales[i]);
+        if (name.find(language) != std::string::npos) found = locales[i].getName();
+        if (english.empty() && name.find("English") != std::string::npos) english = locales[i].getName();
+    }
+    s_currentCulture = !found.empty() ? found : (!english.empty() ? english : "en_US");
+    Log::Info(Log::Str("culture: ", s_currentCulture, " (system language ", language, ")"));
+}
+
+int ApplicationManager::GetSDKLevel() { return GetSDKLevel(engine::DeviceInfo::operatingSystem()); }
+
+int ApplicationManager::GetSDKLevel(const std::string& operatingSystem) {
+    const size_t dash = operatingSystem.find('-');
+    if (dash == std::string::npos) return 0;
+    std::istringstream in(operatingSystem.substr(dash + 1));
+    int level = 0;
+    // A description without a number there yields 0 rather than failing the caller.
+    if (!(in >> level)) return 0;
+    return level;
+}
+
+engine::Routine ApplicationManager::ContinueLoading() {
+    if (!s_singleton) co_return;
+    co_await s_singleton->Load();
+}
+
+engine::Routine ApplicationManager::Load() {
+    if (isAdsEnabled()) StartCoroutine(RewardedVideoAvailabilityPoll());
+
+    engine::RemoteSettings& remote = engine::RemoteSettings::Instance();
+    engine::RatingPrompt::Settings rating;
+    rating.minimumEvents = remote.GetInt(kRatingMinEventsKey, 11);
+    rating.cooldownHours = remote.GetFloat(kRatingCooldownKey, 8.f);
+    rating.delayAfterLaunchHours = remote.GetFloat(kRatingDelayKey, 0.03333334f) / 60.f;
+    m_ratingPrompt->Configure(rating);
+    m_ratingPrompt->Initialize(engine::Time::realtimeSinceStartup() / 3600.0);
+
+    if (isAnalyticsEnabled()) engine::AnalyticsSdk::Initialize();
+    m_gameDatas->SetSessionCount(m_gameDatas->sessionCount() + 1);
+    m_gameDatas->LoadSettings();
+
+    engine::Application::SetTargetFrameRate(m_gameConfig->application.targetFrameRate);
+    engine::Application::SetVSyncCount(1);
+    engine::Time::fixedDeltaTime = 1.f / static_cast<float>(engine::Application::targetFrameRate());
+
+    if (networkReachable()) StartCoroutine(CheckAppLaunchTimes());
+    if (isSocialEventsEnabled()) engine::SocialEvents::Initialize([] { engine::SocialEvents::ActivateApp(); });
+    co_return;
+}
+
+engine::Routine ApplicationManager::RewardedVideoAvailabilityPoll() {
+    while (true) {
+        co_await engine::WaitForSeconds{1.f};
+        const bool available = canWatchRewardedVideo();
+        if (available != lastRewardedVideoAvailable) {
+            lastRewardedVideoAvailable = available;
+            onRewardedVideoAvailabilityChange.Invoke(available);
+        }
+    }
+}
+
+void ApplicationManager::Update() {
+    if (s_timeBeforeSave <= 0.f) return;
+    s_timeBeforeSave -= engine::Time::unscaledDeltaTime();
+    if (s_timeBeforeSave <= 0.f) {
+        s_timeBeforeSave = 0.f;
+        m_gameDatas->SaveDatas();
+    }
+}
+
+void ApplicationManager::PrepareLeave() {
+    if (oeNeedToBeClaimed) return;
+    SetupOffineEarningValues();
+    m_gameDatas->SaveDatas();
+}
+
+void ApplicationManager::OnApplicationPause(bool paused) {
+    Log::Info(Log::Str("OnApplicationPause : ", paused ? "True" : "False"));
+    if (paused) {
+        PrepareLeave();
+        return;
+    }
+    if (!networkReachable()) return;
+    StartCoroutine(utcInitialized ? CheckAppFocusTimes() : CheckAppLaunchTimes());
+}
+
+void ApplicationManager::OnApplicationQuit() {
+    Log::Info("OnApplicationQuit");
+    PrepareLeave();
+}
+
+engine::Routine ApplicationManager::CheckAppLaunchTimes() {
+    TimeAnswer answer;
+    co_await AskTime(&answer);
+    if (answer.status != 200) {
+        utcInitialized = false;
+        co_return;
+    }
+    if (!answer.parsed) co_return;
+    const uint32_t now = answer.now;
+    GameDatas& d = *m_gameDatas;
+    if (d.firstApplicationLaunchTime() == 0) d.SetFirstApplicationLaunchTime(now);
+    utcLaunchTime = now;
+    if (DayOfYear(d.lastDailyGiftTime()) != DayOfYear(now)) newDay = true;
+    const int days = DayOfYear(now) - DayOfYear(d.lastApplicationLaunchTime());
+    if (days == 1) {
+        d.SetConsecutiveDaysLaunches(d.consecutiveDaysLaunches() + 1);
+        d.SetTotalDaysLaunches(d.totalDaysLaunches() + 1);
+    } else if (days >= 2) {
+        d.SetConsecutiveDaysLaunches(1);
+    }
+    const uint32_t quit = d.lastApplicationQuitTime();
+    timeSinceLastAppQuit = quit == 0 ? 0 : static_cast<int64_t>(now) - static_cast<int64_t>(quit);
+    needOfflineEarningCheck = true;
+    onUTCTimeUpdated.Invoke();
+    utcInitialized = true;
+}
+
+engine::Routine ApplicationManager::CheckAppFocusTimes() {
+    if (!utcInitialized) co_return;
+    TimeAnswer answer;
+    co_await AskTime(&answer);
+    if (answer.status != 200 || !answer.parsed) co_return;
+    const uint32_t now = answer.now;
+    GameDatas& d = *m_gameDatas;
+    d.SetLastApplicationLaunchTime(now);
+    if (DayOfYear(d.lastDailyGiftTime()) != DayOfYear(now)) newDay = true;
+    timeSinceLastAppQuit = static_cast<int64_t>(now) - static_cast<int64_t>(d.lastApplicationQuitTime());
+    needOfflineEarningCheck = true;
+    onUTCTimeUpdated.Invoke();
+}
+
+void ApplicationManager::SetupOffineEarningValues() {
+    if (!utcInitialized) return;
+    m_gameDatas->SetLastApplicationQuitTime(utcTime());
+    const int hours = engine::RemoteSettings::Instance().GetInt("OfflineEarningNotificationTime", 48);
+    if (!m_gameDatas->enableOENotifications()) return;
+    const int level = GetSDKLevel();
+    Log::Info(Log::Str("SDK level: ", level));
+    if (level < 23) return;
+    engine::LocalNotifications::CancelAll();
+    engine::LocalNotifications::Schedule(hours * 3600.0, engine::Localization::GetTranslation("offline_earnings"),
+                                         engine::Localization::GetTranslation("notification_content"), "app_icon");
+}
+
+}  // namespace Game

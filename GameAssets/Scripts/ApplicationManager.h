@@ -1,0 +1,104 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "GameAssets.h"
+#include "GameConfig.h"
+#include "GameDatas.h"
+#include "Scene/ASceneManager.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/platform/RatingPrompt.h"
+
+namespace Game {
+
+// The application shell: the one component that lives for the whole run. It owns the
+// configuration, the catalogs and the progress store, boots the application, loads scenes
+// behind the loading screen, keeps the trusted UTC clock, and saves on a short delay and
+// whenever the application pauses, quits or is destroyed.
+class ApplicationManager : public engine::Component {
+public:
+    // Set in the start-up scene.
+    std::unique_ptr<GameConfig> m_gameConfig;
+    std::unique_ptr<GameAssets> m_gameAssets;
+    std::unique_ptr<GameDatas> m_gameDatas;
+    std::unique_ptr<engine::RatingPrompt> m_ratingPrompt;
+
+    static ApplicationManager* singleton() { return s_singleton; }
+    static bool isInitialized() { return s_singleton != nullptr; }
+    static GameConfig& config() { return *s_singleton->m_gameConfig; }
+    static GameAssets& assets() { return *s_singleton->m_gameAssets; }
+    static GameDatas& datas() { return *s_singleton->m_gameDatas; }
+    static engine::RatingPrompt& ratingPrompt() { return *s_singleton->m_ratingPrompt; }
+
+    static Scene::ASceneManager* currentSceneManager() { return s_currentSceneManager; }
+    static void SetCurrentSceneManager(Scene::ASceneManager* current) { s_currentSceneManager = current; }
+
+    static bool networkReachable();
+    static bool isAnalyticsEnabled() { return isInitialized() && config().application.enableAnalytics; }
+    static bool isAdsEnabled() { return isInitialized() && config().application.enableAds; }
+    static bool isSocialEventsEnabled() { return isInitialized() && config().application.enableSocialEvents; }
+    static const std::string& applicationVersion() { return config().application.version; }
+    static bool canWatchRewardedVideo();
+    // ICU locale id used to format numbers ("en_US", "fr_FR", ...).
+    static const std::string& currentCulture() { return s_currentCulture; }
+    static void SetCurrentCulture(std::string culture) { s_currentCulture = std::move(culture); }
+
+    // The time-stamp service (its path "/timestamp.php" is added to this URL).
+    static inline std::string timeServiceUrl = "http://127.0.0.1:8787";
+
+    static inline bool lastRewardedVideoAvailable = false;
+    static inline engine::Event<bool> onRewardedVideoAvailabilityChange;
+
+    // Trusted time.
+    static inline bool utcInitialized = false;
+    static inline uint32_t utcLaunchTime = 0;
+    static uint32_t utcTime();
+    static inline bool newDay = false;
+    static inline int64_t timeSinceLastAppQuit = 0;  // seconds
+    static inline bool needOfflineEarningCheck = false;
+    static inline bool oeNeedToBeClaimed = false;
+    static inline engine::Event<> onUTCTimeUpdated;
+
+    static void LoadScene(Scene::ASceneManager::Scene scene);
+    static void LoadScene(const std::string& name);
+    static void SaveGameDatas() { s_timeBeforeSave = 1.f; }
+    static float timeBeforeSave() { return s_timeBeforeSave; }
+    static void Quit();
+    static void MuteSound();
+    static void UnMuteSound();
+    static engine::Routine ContinueLoading();
+    static void CheckCulture();
+    static int GetSDKLevel();
+    static int GetSDKLevel(const std::string& operatingSystem);
+
+    engine::Routine CheckAppLaunchTimes();
+    engine::Routine CheckAppFocusTimes();
+    void SetupOffineEarningValues();
+
+    // Calendar day of the year (1..366) of a UTC time stamp.
+    static int DayOfYear(uint32_t utcSeconds);
+
+    void Awake() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+    // Clears the class-wide state (a new run in tests).
+    static void ResetStatics();
+
+private:
+    engine::Routine Load();
+    engine::Routine RewardedVideoAvailabilityPoll();
+    void OnSceneReady();
+    void PrepareLeave();
+
+    static inline ApplicationManager* s_singleton = nullptr;
+    static inline Scene::ASceneManager* s_currentSceneManager = nullptr;
+    static inline float s_timeBeforeSave = 0.f;
+    static inline std::string s_currentCulture = "en_US";
+};
+
+}  // namespace Game
