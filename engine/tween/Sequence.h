@@ -9,7 +9,8 @@ class SequenceCore;
 
 // Handle to a sequence: tweens and callbacks placed on one timeline, played, looped and killed
 // as one. Build it before it first plays (additions after that are ignored); give nested tweens
-// their settings before adding them. A nested tween's delay and loops count in its length.
+// their settings before adding them. A nested tween's delay and loops count in its length (an
+// endless child counts once); the sequence's own clock (SetUpdate) drives all its children.
 //
 //   Sequence s = Sequence::Create();
 //   s.Append(slideIn).Join(fadeIn).AppendInterval(0.5f).AppendCallback([&] { ... });
