@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/math/Color.h"
+#include "engine/render/Font.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// Rendered lines of text, cached by (font, text). Glyphs are rendered once in white with
+// antialiased alpha; the colour is applied when drawing (texture colour modulation), so one
+// entry serves every colour. Entries unused for a while are evicted past `capacity`.
+class TextCache {
+public:
+    static TextCache& Instance();
+
+    // The texture of one line of UTF-8 text (white), or null for empty text or a render failure.
+    std::shared_ptr<Texture> Get(const Font& font, const std::string& utf8);
+    // Draws the line tinted with `color` into `dst` (output pixels). Returns false when nothing was drawn.
+    bool Draw(SDL_Renderer* renderer, const Font& font, const std::string& utf8, Color color, const SDL_FRect& dst);
+    Vector2 Measure(const Font& font, const std::string& utf8) const { return font.Measure(utf8); }
+
+    size_t size() const { return m_entries.size(); }
+    void Clear() { m_entries.clear(); }
+
+    size_t capacity = 512;
+
+private:
+    struct Entry {
+        std::shared_ptr<Texture> texture;
+        uint64_t lastUse = 0;
+    };
+    void Evict();
+
+    std::map<std::pair<const Font*, std::string>, Entry> m_entries;
+    uint64_t m_clock = 0;
+};
+
+}  // namespace engine
