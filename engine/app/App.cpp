@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <thread>
 
@@ -12,14 +13,58 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
+#include "engine/render/Assets.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/RemoteSettings.h"
+#include "engine/render/Display.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
 void App::InjectPointer(PointerPhase phase, Vector2 referencePoint, int pointerId) {
     onPointer.Invoke(phase, referencePoint, pointerId);
+    EventSystem& events = EventSystem::Instance();
+    switch (phase) {
+        case PointerPhase::Down: events.PointerDown(referencePoint, pointerId); break;
+        case PointerPhase::Move: events.PointerMove(referencePoint, pointerId); break;
+        case PointerPhase::Up: events.PointerUp(referencePoint, pointerId); break;
+    }
 }
+
+namespace {
+std::string DefaultAssetsPath() {
+    if (const char* env = std::getenv("PLANETEE_ASSETS"); env && *env) return env;
+    char* base = SDL_GetBasePath();
+    std::string path = base ? std::string(base) + "assets" : "assets";
+    SDL_free(base);
+    return path;
+}
+
+// Opens the drawing target, the sound output and the asset folders. Returns false on failure.
+bool OpenServices(const AppOptions& o) {
+    if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Application::SetAssetsPath(DefaultAssetsPath());
+    AudioClip::SetFolder(Application::assetsPath() + "/audio");
+    AudioSystem::Instance().Open();
+    if (o.noRender) return true;
+    Display::Options display;
+    display.headless = o.headless;
+    display.width = o.windowWidth;
+    display.height = o.windowHeight;
+    if (!Display::Open(display)) return false;
+    const std::string manifest = Application::assetsPath() + "/art/manifest.json";
+    if (!Assets::LoadManifest(manifest)) {
+        Log::Error(Log::Str("cannot load the sprite manifest '", manifest, "'"));
+        return false;
+    }
+    return true;
+}
+}  // namespace
 
 void App::InjectBack() { onBack.Invoke(); }
 
@@ -53,8 +98,21 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
         Log::Error(Log::Str("SDL_Init failed: ", SDL_GetError()));
         return 1;
     }
+    if (!OpenServices(s_options)) {
+        SDL_Quit();
+        return 1;
+    }
     Runtime::Instance().AddHook(Phase::Update, [] {
         TweenManager::Instance().Update(Time::deltaTime(), Time::unscaledDeltaTime());
+    });
+    if (Display::isOpen()) Runtime::Instance().AddHook(Phase::Render, [] { RenderSystem::Instance().Render(); });
+    // Remote settings arrive as a file in the data folder; it is looked at about once a second.
+    RemoteSettings::Instance().Open(options.dataDir + "/remote_settings.json");
+    Runtime::Instance().AddHook(Phase::EarlyUpdate, [] {
+        static double next = 0.0;
+        if (Time::realtimeAsDouble() < next) return;
+        next = Time::realtimeAsDouble() + 1.0;
+        RemoteSettings::Instance().Poll();
     });
     if (setup.initialize && !setup.initialize(s_options)) {
         SDL_Quit();
@@ -62,6 +120,9 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
     }
     const int code = Loop(setup);
     Runtime::Instance().Reset();
+    Http::WaitAll();
+    AudioSystem::Instance().Close();
+    Display::Close();
     SDL_Quit();
     Log::Info("quit");
     Log::SetFile("");
@@ -74,7 +135,47 @@ bool App::PollSystemEvents() {
         switch (e.type) {
             case SDL_QUIT: return false;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) InjectBack();
+                if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                    InjectBack();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches arrive as finger events; SDL's mouse copies of them are skipped.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                InjectPointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                              Display::WindowToReference({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+                InjectPointer(PointerPhase::Move,
+                              Display::WindowToReference({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int w = 0, h = 0;
+                if (Display::window()) SDL_GetWindowSize(Display::window(), &w, &h);
+                const Vector2 point = Display::WindowToReference({e.tfinger.x * w, e.tfinger.y * h});
+                const PointerPhase phase = e.type == SDL_FINGERDOWN   ? PointerPhase::Down
+                                           : e.type == SDL_FINGERUP   ? PointerPhase::Up
+                                                                      : PointerPhase::Move;
+                InjectPointer(phase, point, static_cast<int>(e.tfinger.fingerId & 0x7fffffff) + 1);
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        Application::NotifyFocus(false);
+                        Application::NotifyPause(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        Application::NotifyPause(false);
+                        Application::NotifyFocus(true);
+                        break;
+                    default: break;
+                }
                 break;
             default: break;
         }
@@ -83,9 +184,13 @@ bool App::PollSystemEvents() {
 }
 
 void App::TakeScreenshots() {
-    // Drawing lives in the render layer; without it there is nothing to capture.
     while (s_nextScreenshot < s_options.screenshots.size() &&
            s_options.screenshots[s_nextScreenshot].time <= s_clock + 1e-9) {
+        const std::string& path = s_options.screenshots[s_nextScreenshot].path;
+        if (Display::isOpen() && Display::SaveScreenshot(path))
+            Log::Info(Log::Str("screenshot written: ", path));
+        else
+            Log::Warning(Log::Str("no screenshot for '", path, "': nothing is drawn in this run"));
         ++s_nextScreenshot;
     }
 }
@@ -109,6 +214,7 @@ int App::Loop(const Setup& setup) {
         for (const auto& step : s_script.TakeDue(s_clock)) InjectPointer(step.phase, step.point);
         Runtime::Instance().Frame(dt);
         TakeScreenshots();
+        if (Display::isOpen()) Display::Present();
         if (Application::quitRequested()) break;
         if (s_options.maxSeconds && s_clock >= *s_options.maxSeconds) break;
         if (windowed && Application::targetFrameRate() > 0) {

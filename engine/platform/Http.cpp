@@ -91,8 +91,15 @@ void Http::WaitAll() {
         std::lock_guard lock(g_threadsMutex);
         threads.swap(g_threads);
     }
-    for (auto& entry : threads)
-        if (entry.first.joinable()) entry.first.join();
+    for (auto& entry : threads) {
+        if (!entry.first.joinable()) continue;
+        // A request still waiting for a silent server is left to finish on its own, so quitting
+        // never waits for the timeout; it owns everything it touches.
+        if (entry.second->isDone())
+            entry.first.join();
+        else
+            entry.first.detach();
+    }
 }
 
 bool ParseUnsigned32(const std::string& body, uint32_t& out) {

@@ -31,7 +31,7 @@ public:
     static inline size_t maxBodyBytes = 64;
 
     static std::shared_ptr<HttpRequest> Get(const std::string& url);
-    // Blocks until the worker threads of unfinished requests have ended (used at quit).
+    // Joins the worker threads of finished requests and lets unfinished ones run out (at quit).
     static void WaitAll();
 };
 
