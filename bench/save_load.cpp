@@ -4,6 +4,7 @@
 //   bench_save_load                          both, with the ratio in the counters
 //   bench_save_load --benchmark_filter=Here  this implementation only
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -12,7 +13,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "GameDatas.h"
 
@@ -74,7 +74,8 @@ double MonoNanosPerRoundTrip(const std::string& recordText, int iterations, std:
     const std::string exe = (dir / "Planetee.exe").string();
     const std::string text = (dir / "record.txt").string();
     std::ofstream(text) << recordText;
-    const std::string built = Run("mcs -nowarn:414 -out:" + exe + " " PLANETEE_SOURCE_DIR "/tests/game/save/SaveInterop.cs 2>&1");
+    const std::string built =
+        Run("mcs -nowarn:414 -out:" + exe + " " PLANETEE_SOURCE_DIR "/tests/game/save/SaveInterop.cs 2>&1");
     const std::string out = Run("mono " + exe + " bench " + text + " " + std::to_string(iterations) + " 2>&1");
     std::filesystem::remove_all(dir);
     const auto at = out.find("ns_per_round_trip=");
@@ -102,7 +103,8 @@ void BM_SaveLoadAgainstMono(benchmark::State& state) {
         for (int i = 0; i < kIterations / 10; ++i) RoundTrip(d);  // warm up, as the mono side does
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kIterations; ++i) RoundTrip(d);
-        const double hereNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kIterations;
+        const double hereNs =
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kIterations;
         std::string error;
         const double monoNs = MonoNanosPerRoundTrip(Text(d), kIterations, error);
         if (monoNs <= 0) {
@@ -130,21 +132,22 @@ std::string Text(const SavedDatas& d) {
       << "unlockedBalls=" << list(d.unlockedBalls) << "\n"
       << "unlockedWorlds=" << list(d.unlockedWorlds) << "\n"
       << "scoreWithCharactersMissionIDs=" << list(d.scoreWithCharactersMissionIDs) << "\n"
-      << "selectedWorldId=" << d.selectedWorldId << "\nlifetimeShots=" << d.lifetimeShots << "\nsessionCount=" << d.sessionCount
-      << "\ndiamonds=" << d.diamonds << "\ntemporaryBallLaunches={";
+      << "selectedWorldId=" << d.selectedWorldId << "\nlifetimeShots=" << d.lifetimeShots
+      << "\nsessionCount=" << d.sessionCount << "\ndiamonds=" << d.diamonds << "\ntemporaryBallLaunches={";
     bool first = true;
     for (const auto& [k, v] : d.temporaryBallLaunches) s << (std::exchange(first, false) ? "" : ",") << k << ":" << v;
     s << "}\nworldDatas={";
     first = true;
     for (const auto& [k, w] : d.worldDatas) {
-        s << (std::exchange(first, false) ? "" : ",") << k << ":(" << w.coins << "," << w.goldMultiplier << "," << w.currentGoal << ","
-          << w.finishedGoal << "," << w.highScore << "," << w.strengthLevel << "," << w.speedLevel << "," << w.bounceLevel << ")";
+        s << (std::exchange(first, false) ? "" : ",") << k << ":(" << w.coins << "," << w.goldMultiplier << ","
+          << w.currentGoal << "," << w.finishedGoal << "," << w.highScore << "," << w.strengthLevel << ","
+          << w.speedLevel << "," << w.bounceLevel << ")";
     }
     s << "}\nmissions={";
     first = true;
     for (const auto& [k, m] : d.missions) {
-        s << (std::exchange(first, false) ? "" : ",") << k << ":(" << m.level << "," << m.progression << "," << b(m.canBeClaimed) << ","
-          << b(m.completed) << "," << b(m.pushed) << ")";
+        s << (std::exchange(first, false) ? "" : ",") << k << ":(" << m.level << "," << m.progression << ","
+          << b(m.canBeClaimed) << "," << b(m.completed) << "," << b(m.pushed) << ")";
     }
     s << "}\n";
     return s.str();

@@ -1,3 +1,5 @@
+#include "GameDatas.h"
+
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -5,7 +7,6 @@
 #include <filesystem>
 #include <variant>
 
-#include "GameDatas.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
@@ -50,10 +51,10 @@ V::TypeInfo Class(std::string name) { return {BT::Class, PT::None, std::move(nam
 
 // ---- the record's members, in file order ----
 
-using Field = std::variant<uint32_t SavedDatas::*, int32_t SavedDatas::*, bool SavedDatas::*,
-                           std::vector<int32_t> SavedDatas::*, std::map<int32_t, int32_t> SavedDatas::*,
-                           std::map<int32_t, WorldData> SavedDatas::*, std::map<int32_t, MissionData> SavedDatas::*,
-                           DaytimeMaterial::DayTime SavedDatas::*>;
+using Field =
+    std::variant<uint32_t SavedDatas::*, int32_t SavedDatas::*, bool SavedDatas::*, std::vector<int32_t> SavedDatas::*,
+                 std::map<int32_t, int32_t> SavedDatas::*, std::map<int32_t, WorldData> SavedDatas::*,
+                 std::map<int32_t, MissionData> SavedDatas::*, DaytimeMaterial::DayTime SavedDatas::*>;
 struct MemberSpec {
     const char* name;
     Field field;
@@ -109,9 +110,9 @@ const std::vector<MemberSpec>& Members() {
 // ---- class metadata, as the runtime describes these types ----
 
 struct Dictionary {
-    V::ClassInfo empty;   // no KeyValuePairs member: a dictionary that never held an entry
+    V::ClassInfo empty;  // no KeyValuePairs member: a dictionary that never held an entry
     V::ClassInfo filled;
-    V::ClassInfo pair;    // KeyValuePair, a value type
+    V::ClassInfo pair;  // KeyValuePair, a value type
     std::string pairName;
 };
 
@@ -125,8 +126,10 @@ Dictionary MakeDictionary(const std::string& valueQualifiedName, const V::TypeIn
     const std::vector<std::string> args = {kInt32, valueQualifiedName};
     d.pairName = Generic("KeyValuePair`2", args);
     const V::TypeInfo comparer = SystemClass(Generic("GenericEqualityComparer`1", {kInt32}));
-    d.empty = {Generic("Dictionary`2", args), "",
-               {{"Version", Primitive(PT::Int32)}, {"Comparer", comparer}, {"HashSize", Primitive(PT::Int32)}}, true};
+    d.empty = {Generic("Dictionary`2", args),
+               "",
+               {{"Version", Primitive(PT::Int32)}, {"Comparer", comparer}, {"HashSize", Primitive(PT::Int32)}},
+               true};
     d.filled = d.empty;
     d.filled.members.push_back({"KeyValuePairs", SystemClass(d.pairName + "[]")});
     d.pair = {d.pairName, "", {{"key", Primitive(PT::Int32)}, {"value", valueType}}, true};
@@ -134,17 +137,27 @@ Dictionary MakeDictionary(const std::string& valueQualifiedName, const V::TypeIn
 }
 
 V::TypeInfo TypeOf(const Field& field) {
-    return std::visit([](auto p) -> V::TypeInfo {
-        using T = std::remove_reference_t<decltype(std::declval<SavedDatas>().*p)>;
-        if constexpr (std::is_same_v<T, uint32_t>) return Primitive(PT::UInt32);
-        else if constexpr (std::is_same_v<T, int32_t>) return Primitive(PT::Int32);
-        else if constexpr (std::is_same_v<T, bool>) return Primitive(PT::Boolean);
-        else if constexpr (std::is_same_v<T, std::vector<int32_t>>) return SystemClass(Generic("List`1", {kInt32}));
-        else if constexpr (std::is_same_v<T, std::map<int32_t, int32_t>>) return SystemClass(Generic("Dictionary`2", {kInt32, kInt32}));
-        else if constexpr (std::is_same_v<T, std::map<int32_t, WorldData>>) return SystemClass(Generic("Dictionary`2", {kInt32, kWorldData + ", " + kLibrary}));
-        else if constexpr (std::is_same_v<T, std::map<int32_t, MissionData>>) return SystemClass(Generic("Dictionary`2", {kInt32, kMissionData + ", " + kLibrary}));
-        else return Class(kDayTime);
-    }, field);
+    return std::visit(
+        [](auto p) -> V::TypeInfo {
+            using T = std::remove_reference_t<decltype(std::declval<SavedDatas>().*p)>;
+            if constexpr (std::is_same_v<T, uint32_t>)
+                return Primitive(PT::UInt32);
+            else if constexpr (std::is_same_v<T, int32_t>)
+                return Primitive(PT::Int32);
+            else if constexpr (std::is_same_v<T, bool>)
+                return Primitive(PT::Boolean);
+            else if constexpr (std::is_same_v<T, std::vector<int32_t>>)
+                return SystemClass(Generic("List`1", {kInt32}));
+            else if constexpr (std::is_same_v<T, std::map<int32_t, int32_t>>)
+                return SystemClass(Generic("Dictionary`2", {kInt32, kInt32}));
+            else if constexpr (std::is_same_v<T, std::map<int32_t, WorldData>>)
+                return SystemClass(Generic("Dictionary`2", {kInt32, kWorldData + ", " + kLibrary}));
+            else if constexpr (std::is_same_v<T, std::map<int32_t, MissionData>>)
+                return SystemClass(Generic("Dictionary`2", {kInt32, kMissionData + ", " + kLibrary}));
+            else
+                return Class(kDayTime);
+        },
+        field);
 }
 
 Schema MakeSchema() {
@@ -152,16 +165,24 @@ Schema MakeSchema() {
     s.saved = {kSavedDatas, kLibrary, {}, true};
     for (const MemberSpec& m : Members()) s.saved.members.push_back({m.name, TypeOf(m.field)});
     s.world = {kWorldData, kLibrary, {{"coins", Primitive(PT::UInt64)}}, true};
-    for (const char* n : {"goldMultiplier", "currentGoal", "finishedGoal", "highScore", "strengthLevel", "speedLevel", "bounceLevel"}) {
+    for (const char* n :
+         {"goldMultiplier", "currentGoal", "finishedGoal", "highScore", "strengthLevel", "speedLevel", "bounceLevel"}) {
         s.world.members.push_back({n, Primitive(PT::Int32)});
     }
-    s.mission = {kMissionData, kLibrary,
-                 {{"level", Primitive(PT::Int32)}, {"progression", Primitive(PT::Int32)}, {"canBeClaimed", Primitive(PT::Boolean)},
-                  {"completed", Primitive(PT::Boolean)}, {"pushed", Primitive(PT::Boolean)}},
+    s.mission = {kMissionData,
+                 kLibrary,
+                 {{"level", Primitive(PT::Int32)},
+                  {"progression", Primitive(PT::Int32)},
+                  {"canBeClaimed", Primitive(PT::Boolean)},
+                  {"completed", Primitive(PT::Boolean)},
+                  {"pushed", Primitive(PT::Boolean)}},
                  true};
     s.dayTime = {kDayTime, kLibrary, {{"value__", Primitive(PT::Int32)}}, true};
-    s.list = {Generic("List`1", {kInt32}), "",
-              {{"_items", {BT::PrimitiveArray, PT::Int32, {}, {}}}, {"_size", Primitive(PT::Int32)}, {"_version", Primitive(PT::Int32)}},
+    s.list = {Generic("List`1", {kInt32}),
+              "",
+              {{"_items", {BT::PrimitiveArray, PT::Int32, {}, {}}},
+               {"_size", Primitive(PT::Int32)},
+               {"_version", Primitive(PT::Int32)}},
               true};
     s.comparer = {Generic("GenericEqualityComparer`1", {kInt32}), "", {}, true};
     s.ints = MakeDictionary(kInt32, Primitive(PT::Int32));
@@ -181,8 +202,9 @@ const Schema& TheSchema() {
 // grows to the first size of this table at least twice the old one. Readers use it to size their
 // table, and an entry-holding dictionary must not report 0.
 int32_t HashSizeFor(size_t count) {
-    static const int32_t sizes[] = {3, 7, 11, 17, 23, 29, 37, 47, 59, 71, 89, 107, 131, 163, 197, 239, 293, 353, 431, 521, 631,
-                                    761, 919, 1103, 1327, 1597, 1931, 2333, 2801, 3371, 4049, 4861, 5839, 7013, 8419, 10103,
+    static const int32_t sizes[] = {3,     7,     11,    17,    23,    29,    37,    47,    59,    71,    89,    107,
+                                    131,   163,   197,   239,   293,   353,   431,   521,   631,   761,   919,   1103,
+                                    1327,  1597,  1931,  2333,  2801,  3371,  4049,  4861,  5839,  7013,  8419,  10103,
                                     12143, 14591, 17519, 21023, 25229, 30293, 36353, 43627, 52361, 62851, 75431, 90523};
     int64_t size = 3;
     while (static_cast<int64_t>(count) > size) {
@@ -238,15 +260,17 @@ private:
     V ValueOf(const std::map<int32_t, WorldData>& map) {
         return Dict(m_schema.worlds, map, [&](const WorldData& w) {
             V::Object* o = m_doc.NewObject(&m_schema.world);
-            o->values = {V::UInt64(w.coins), V::Int32(w.goldMultiplier), V::Int32(w.currentGoal), V::Int32(w.finishedGoal),
-                         V::Int32(w.highScore), V::Int32(w.strengthLevel), V::Int32(w.speedLevel), V::Int32(w.bounceLevel)};
+            o->values = {V::UInt64(w.coins),       V::Int32(w.goldMultiplier), V::Int32(w.currentGoal),
+                         V::Int32(w.finishedGoal), V::Int32(w.highScore),      V::Int32(w.strengthLevel),
+                         V::Int32(w.speedLevel),   V::Int32(w.bounceLevel)};
             return V::Of(o);
         });
     }
     V ValueOf(const std::map<int32_t, MissionData>& map) {
         return Dict(m_schema.missions, map, [&](const MissionData& m) {
             V::Object* o = m_doc.NewObject(&m_schema.mission);
-            o->values = {V::Int32(m.level), V::Int32(m.progression), V::Boolean(m.canBeClaimed), V::Boolean(m.completed), V::Boolean(m.pushed)};
+            o->values = {V::Int32(m.level), V::Int32(m.progression), V::Boolean(m.canBeClaimed),
+                         V::Boolean(m.completed), V::Boolean(m.pushed)};
             return V::Of(o);
         });
     }
@@ -302,7 +326,8 @@ public:
         const V::Array* a = items ? items->AsArray() : nullptr;
         int32_t size = 0;
         Member(*o, "_size", size);
-        if (!Expect(a, "list items") || size < 0 || static_cast<size_t>(size) > a->elements.size()) return Fail("bad list size");
+        if (!Expect(a, "list items") || size < 0 || static_cast<size_t>(size) > a->elements.size())
+            return Fail("bad list size");
         out.reserve(static_cast<size_t>(size));
         for (int32_t i = 0; i < size && ok; ++i) {
             int32_t item = 0;
@@ -338,8 +363,10 @@ public:
 private:
     template <typename T>
     void Take(std::optional<T> value, T& out) {
-        if (value) out = *value;
-        else Fail("member of the wrong type");
+        if (value)
+            out = *value;
+        else
+            Fail("member of the wrong type");
     }
     template <typename T>
     T Expect(T p, const char* what) {
@@ -434,9 +461,7 @@ std::optional<SavedDatas> SavedDatas::Deserialize(std::span<const uint8_t> bytes
     return data;
 }
 
-std::string SavedDatas::path() {
-    return engine::Application::persistentDataPath() + "/" + FILENAME;
-}
+std::string SavedDatas::path() { return engine::Application::persistentDataPath() + "/" + FILENAME; }
 
 SavedDatas SavedDatas::LoadDatas() {
     SavedDatas data;
@@ -450,7 +475,8 @@ SavedDatas SavedDatas::LoadDatas() {
         if (read) {
             data = std::move(*read);
         } else {
-            engine::Log::Error(engine::Log::Str("save file unreadable (", error, "); set aside, starting from the defaults"));
+            engine::Log::Error(
+                engine::Log::Str("save file unreadable (", error, "); set aside, starting from the defaults"));
             SetAside(file);
         }
     }
@@ -465,7 +491,8 @@ void SavedDatas::SaveDatas(const SavedDatas& data) {
     std::string error;
     std::error_code ec;
     std::filesystem::create_directories(engine::Application::persistentDataPath(), ec);
-    if (!engine::AtomicFile::Write(path(), data.Serialize(), &error)) engine::Log::Error(engine::Log::Str("save failed: ", error));
+    if (!engine::AtomicFile::Write(path(), data.Serialize(), &error))
+        engine::Log::Error(engine::Log::Str("save failed: ", error));
 }
 
 // Keeps an unreadable file for inspection or recovery, and only the newest few of them.
@@ -498,12 +525,13 @@ void SavedDatas::UpdateSaveDatas() {
     if (unlockedWorlds.empty()) unlockedWorlds.push_back(0);
     if (unlockedBalls.empty()) unlockedBalls.push_back(0);
     for (int32_t id : unlockedWorlds) {
-        if (!worldDatas.contains(id)) worldDatas.emplace(id, WorldData(1, characterLevel, id == selectedWorldId ? bestScore : 0));
+        if (!worldDatas.contains(id))
+            worldDatas.emplace(id, WorldData(1, characterLevel, id == selectedWorldId ? bestScore : 0));
     }
     // Earlier single upgrade levels go to world 0 when higher than its own.
-    for (auto [recordLevel, worldLevel] : {std::pair{&bounceLevel, &WorldData::bounceLevel},
-                                           std::pair{&strengthLevel, &WorldData::strengthLevel},
-                                           std::pair{&speedLevel, &WorldData::speedLevel}}) {
+    for (auto [recordLevel, worldLevel] :
+         {std::pair{&bounceLevel, &WorldData::bounceLevel}, std::pair{&strengthLevel, &WorldData::strengthLevel},
+          std::pair{&speedLevel, &WorldData::speedLevel}}) {
         if (*recordLevel < 1) continue;
         WorldData& world0 = WorldRecord(0);
         if (world0.*worldLevel < *recordLevel) world0.*worldLevel = *recordLevel;

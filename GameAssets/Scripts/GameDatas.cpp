@@ -6,6 +6,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Localization.h"
 #include "engine/platform/PlayerPrefs.h"
 
 namespace Game {
@@ -24,7 +25,8 @@ bool Contains(const std::vector<int32_t>& list, int value) {
 
 const char* LanguageName(Types::Language language) {
     switch (language) {
-        case Types::Language::English: return "English";
+        case Types::Language::English:
+            return "English";
     }
     return "";
 }
@@ -76,8 +78,12 @@ void GameDatas::SetIsVibrationActive(bool value) { Set(m_playerPrefDatas.vibrati
 
 void GameDatas::SetLanguage(Types::Language value) {
     Set(m_playerPrefDatas.language, value);
-    // English is the one language of the localization tables and already the current one.
-    if (std::string_view(LanguageName(value)) != "English") engine::Log::Error(engine::Log::Str("no localization for language ", static_cast<int>(value)));
+    const std::string name = LanguageName(value);
+    if (engine::Localization::HasLanguage(name)) {
+        engine::Localization::SetCurrentLanguage(name);
+    } else {
+        engine::Log::Error(engine::Log::Str("the localization has no language ", name, "; the current language stays"));
+    }
 }
 
 void GameDatas::SetEnableOENotifications(bool value) { Set(m_playerPrefDatas.enableOENotifications, value); }
@@ -96,7 +102,9 @@ GameDatas::SavedDatas::WorldData* GameDatas::FindWorld(int worldId) {
     return it == m_savedDatas.worldDatas.end() ? nullptr : &it->second;
 }
 
-const GameDatas::SavedDatas::WorldData* GameDatas::SelectedWorld() const { return FindWorld(m_savedDatas.selectedWorldId); }
+const GameDatas::SavedDatas::WorldData* GameDatas::SelectedWorld() const {
+    return FindWorld(m_savedDatas.selectedWorldId);
+}
 
 GameDatas::SavedDatas::WorldData* GameDatas::SelectedWorld() { return FindWorld(m_savedDatas.selectedWorldId); }
 
@@ -131,19 +139,30 @@ void GameDatas::SetBounceLevel(int value) {
 // UpgradeType values: Strength 0, Speed 1, Bounce 2; GoldenBall 3 has no level.
 int GameDatas::GetUpgradeLevel(int type) const {
     switch (type) {
-        case 0: return strengthLevel();
-        case 1: return speedLevel();
-        case 2: return bounceLevel();
-        default: return 0;
+        case 0:
+            return strengthLevel();
+        case 1:
+            return speedLevel();
+        case 2:
+            return bounceLevel();
+        default:
+            return 0;
     }
 }
 
 void GameDatas::SetUpgradeLevel(int type, int level) {
     switch (type) {
-        case 0: SetStrengthLevel(level); break;
-        case 1: SetSpeedLevel(level); break;
-        case 2: SetBounceLevel(level); break;
-        default: break;
+        case 0:
+            SetStrengthLevel(level);
+            break;
+        case 1:
+            SetSpeedLevel(level);
+            break;
+        case 2:
+            SetBounceLevel(level);
+            break;
+        default:
+            break;
     }
 }
 
@@ -153,7 +172,9 @@ void GameDatas::SetSelectedCharacterId(int value) { Set(m_savedDatas.selectedCha
 
 void GameDatas::SetSelectedCharacterType(int value) { Set(m_savedDatas.selectedCharacterType, value); }
 
-bool GameDatas::IsCharacterUnlocked(int characterId) const { return Contains(m_savedDatas.unlockedCharacters, characterId); }
+bool GameDatas::IsCharacterUnlocked(int characterId) const {
+    return Contains(m_savedDatas.unlockedCharacters, characterId);
+}
 
 void GameDatas::UnlockCharacter(int characterId) {
     if (!IsCharacterUnlocked(characterId)) m_savedDatas.unlockedCharacters.push_back(characterId);
@@ -185,7 +206,9 @@ void GameDatas::UnlockAllCharacter() {
     }
 }
 
-bool GameDatas::IsMissionCharacterUnlocked(int characterId) const { return Contains(m_savedDatas.unlockedMissionCharacters, characterId); }
+bool GameDatas::IsMissionCharacterUnlocked(int characterId) const {
+    return Contains(m_savedDatas.unlockedMissionCharacters, characterId);
+}
 
 void GameDatas::UnlockMissionCharacter(int characterId) {
     if (!IsMissionCharacterUnlocked(characterId)) m_savedDatas.unlockedMissionCharacters.push_back(characterId);
@@ -198,7 +221,9 @@ void GameDatas::SetIsInstagramCharacterUnlocked(bool value) { Set(m_savedDatas.i
 
 void GameDatas::SetSelectedBallId(int value) { Set(m_savedDatas.selectedBallId, value); }
 
-bool GameDatas::IsBallUnlocked(int ballId) const { return ballId == kGoldenBallId || Contains(m_savedDatas.unlockedBalls, ballId); }
+bool GameDatas::IsBallUnlocked(int ballId) const {
+    return ballId == kGoldenBallId || Contains(m_savedDatas.unlockedBalls, ballId);
+}
 
 void GameDatas::UnlockBall(int ballId) {
     if (!Contains(m_savedDatas.unlockedBalls, ballId)) m_savedDatas.unlockedBalls.push_back(ballId);
@@ -238,13 +263,17 @@ void GameDatas::UnlockWorld(int worldId) {
     dirty = true;
 }
 
-int GameDatas::GetWorldMultiplier(int worldId) const { return FindWorld(worldId) ? FindWorld(worldId)->goldMultiplier : 1; }
+int GameDatas::GetWorldMultiplier(int worldId) const {
+    return FindWorld(worldId) ? FindWorld(worldId)->goldMultiplier : 1;
+}
 
 void GameDatas::SetWorldMultiplier(int worldId, int multiplier) {
     if (auto* w = FindWorld(worldId)) Set(w->goldMultiplier, multiplier);
 }
 
-int GameDatas::GetWorldCurrentGoal(int worldId) const { return FindWorld(worldId) ? FindWorld(worldId)->currentGoal : 0; }
+int GameDatas::GetWorldCurrentGoal(int worldId) const {
+    return FindWorld(worldId) ? FindWorld(worldId)->currentGoal : 0;
+}
 
 void GameDatas::IncrementWorldCurrentGoal(int worldId) {
     if (auto* w = FindWorld(worldId)) Set(w->currentGoal, w->currentGoal + 1);
@@ -265,7 +294,9 @@ const GameDatas::SavedDatas::MissionData* GameDatas::FindMission(int index) cons
 
 int GameDatas::GetMissionLevel(int index) const { return FindMission(index) ? FindMission(index)->level : 0; }
 
-int GameDatas::GetMissionProgression(int index) const { return FindMission(index) ? FindMission(index)->progression : 0; }
+int GameDatas::GetMissionProgression(int index) const {
+    return FindMission(index) ? FindMission(index)->progression : 0;
+}
 
 bool GameDatas::GetMissionClaimState(int index) const { return FindMission(index) && FindMission(index)->canBeClaimed; }
 
@@ -314,7 +345,9 @@ void GameDatas::UpdateMission(int index, int level, int progression, bool reset)
 
 void GameDatas::SetIsMissionsUpdated(bool value) { Set(m_savedDatas.isMissionsUpdated, value); }
 
-void GameDatas::SetScoreWithCharactersMissionIDs(std::vector<int32_t> value) { Set(m_savedDatas.scoreWithCharactersMissionIDs, std::move(value)); }
+void GameDatas::SetScoreWithCharactersMissionIDs(std::vector<int32_t> value) {
+    Set(m_savedDatas.scoreWithCharactersMissionIDs, std::move(value));
+}
 
 // ---- counters, flags and time stamps ----
 

@@ -43,7 +43,11 @@ public:
         public:
             MissionData() = default;
             MissionData(int32_t level_, int32_t progression_, bool canBeClaimed_, bool completed_, bool pushed_)
-                : level(level_), progression(progression_), canBeClaimed(canBeClaimed_), completed(completed_), pushed(pushed_) {}
+                : level(level_),
+                  progression(progression_),
+                  canBeClaimed(canBeClaimed_),
+                  completed(completed_),
+                  pushed(pushed_) {}
             bool operator==(const MissionData&) const = default;
 
             int32_t level = 0;
@@ -250,7 +254,9 @@ public:
     void UpdateMission(int index, int level, int progression, bool reset);
     bool isMissionsUpdated() const { return m_savedDatas.isMissionsUpdated; }
     void SetIsMissionsUpdated(bool value);
-    const std::vector<int32_t>& scoreWithCharactersMissionIDs() const { return m_savedDatas.scoreWithCharactersMissionIDs; }
+    const std::vector<int32_t>& scoreWithCharactersMissionIDs() const {
+        return m_savedDatas.scoreWithCharactersMissionIDs;
+    }
     void SetScoreWithCharactersMissionIDs(std::vector<int32_t> value);
 
     // ---- counters, flags and time stamps ----

@@ -27,8 +27,6 @@ NrbfValue::Array* NrbfDocument::NewInt32Array(size_t length) {
     return a;
 }
 
-NrbfValue NrbfDocument::NewString(std::string text) {
-    return NrbfValue::Of(&m_strings.emplace_back(std::move(text)));
-}
+NrbfValue NrbfDocument::NewString(std::string text) { return NrbfValue::Of(&m_strings.emplace_back(std::move(text))); }
 
 }  // namespace engine

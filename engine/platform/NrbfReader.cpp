@@ -125,7 +125,11 @@ private:
     }
     uint64_t ReadUtf8Char() {
         const uint8_t lead = U8();
-        const int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+        const int extra = lead < 0x80             ? 0
+                          : (lead & 0xE0) == 0xC0 ? 1
+                          : (lead & 0xF0) == 0xE0 ? 2
+                          : (lead & 0xF8) == 0xF0 ? 3
+                                                  : -1;
         if (extra < 0) Fail("bad UTF-8 character");
         uint64_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
         for (int i = 0; i < extra; ++i) {
@@ -140,13 +144,18 @@ private:
         t.binaryType = binaryType;
         switch (binaryType) {
             case BT::Primitive:
-            case BT::PrimitiveArray: t.primitive = PrimitiveTypeByte(); break;
-            case BT::SystemClass: t.className = String(); break;
+            case BT::PrimitiveArray:
+                t.primitive = PrimitiveTypeByte();
+                break;
+            case BT::SystemClass:
+                t.className = String();
+                break;
             case BT::Class:
                 t.className = String();
                 t.library = Library(I32());
                 break;
-            default: break;
+            default:
+                break;
         }
         return t;
     }
@@ -166,10 +175,15 @@ private:
         for (;;) {
             const auto rt = static_cast<RT>(U8());
             switch (rt) {
-                case RT::BinaryLibrary: ReadLibrary(); continue;  // precedes the record it serves
-                case RT::ObjectNull: return V();
-                case RT::MemberReference: return V::Reference(I32());
-                case RT::MemberPrimitiveTyped: return ReadPrimitive(PrimitiveTypeByte());
+                case RT::BinaryLibrary:
+                    ReadLibrary();
+                    continue;  // precedes the record it serves
+                case RT::ObjectNull:
+                    return V();
+                case RT::MemberReference:
+                    return V::Reference(I32());
+                case RT::MemberPrimitiveTyped:
+                    return ReadPrimitive(PrimitiveTypeByte());
                 case RT::BinaryObjectString: {
                     const int32_t id = I32();
                     const V s = m_doc.NewString(String());
@@ -180,12 +194,15 @@ private:
                 case RT::SystemClassWithMembers:
                 case RT::ClassWithMembers:
                 case RT::SystemClassWithMembersAndTypes:
-                case RT::ClassWithMembersAndTypes: return ReadClass(rt, depth);
+                case RT::ClassWithMembersAndTypes:
+                    return ReadClass(rt, depth);
                 case RT::BinaryArray:
                 case RT::ArraySinglePrimitive:
                 case RT::ArraySingleObject:
-                case RT::ArraySingleString: return ReadArray(rt, depth);
-                default: Fail("unexpected record");
+                case RT::ArraySingleString:
+                    return ReadArray(rt, depth);
+                default:
+                    Fail("unexpected record");
             }
         }
     }
@@ -249,7 +266,8 @@ private:
             if (shape == Shape::SinglePrimitive) {
                 a->elementType = {BT::Primitive, PrimitiveTypeByte(), {}, {}};
                 const int size = V::SizeOf(a->elementType.primitive);
-                if (total * static_cast<size_t>(size > 0 ? size : 1) > Remaining()) Fail("array longer than the stream");
+                if (total * static_cast<size_t>(size > 0 ? size : 1) > Remaining())
+                    Fail("array longer than the stream");
             } else {
                 a->elementType.binaryType = shape == Shape::SingleString ? BT::String : BT::Object;
             }
@@ -286,7 +304,8 @@ private:
                 continue;
             }
             const uint8_t rt = Peek();
-            if (rt == static_cast<uint8_t>(RT::ObjectNullMultiple256) || rt == static_cast<uint8_t>(RT::ObjectNullMultiple)) {
+            if (rt == static_cast<uint8_t>(RT::ObjectNullMultiple256) ||
+                rt == static_cast<uint8_t>(RT::ObjectNullMultiple)) {
                 Take(1);
                 const int64_t n = rt == static_cast<uint8_t>(RT::ObjectNullMultiple256) ? U8() : I32();
                 if (n < 1 || static_cast<uint64_t>(n) > total - a.elements.size()) Fail("bad null run");

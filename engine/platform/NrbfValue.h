@@ -15,22 +15,56 @@ class NrbfValue {
 public:
     enum class Kind : uint8_t { Null, Primitive, String, Object, Array, Reference };
     enum class PrimitiveType : uint8_t {
-        None = 0, Boolean = 1, Byte = 2, Char = 3, Decimal = 5, Double = 6, Int16 = 7, Int32 = 8,
-        Int64 = 9, SByte = 10, Single = 11, TimeSpan = 12, DateTime = 13, UInt16 = 14, UInt32 = 15,
-        UInt64 = 16, Null = 17, String = 18
+        None = 0,
+        Boolean = 1,
+        Byte = 2,
+        Char = 3,
+        Decimal = 5,
+        Double = 6,
+        Int16 = 7,
+        Int32 = 8,
+        Int64 = 9,
+        SByte = 10,
+        Single = 11,
+        TimeSpan = 12,
+        DateTime = 13,
+        UInt16 = 14,
+        UInt32 = 15,
+        UInt64 = 16,
+        Null = 17,
+        String = 18
     };
     enum class BinaryType : uint8_t {
-        Primitive = 0, String = 1, Object = 2, SystemClass = 3, Class = 4, ObjectArray = 5,
-        StringArray = 6, PrimitiveArray = 7
+        Primitive = 0,
+        String = 1,
+        Object = 2,
+        SystemClass = 3,
+        Class = 4,
+        ObjectArray = 5,
+        StringArray = 6,
+        PrimitiveArray = 7
     };
 
     // Record kinds of the stream.
     enum class RecordType : uint8_t {
-        SerializedStreamHeader = 0, ClassWithId = 1, SystemClassWithMembers = 2, ClassWithMembers = 3,
-        SystemClassWithMembersAndTypes = 4, ClassWithMembersAndTypes = 5, BinaryObjectString = 6,
-        BinaryArray = 7, MemberPrimitiveTyped = 8, MemberReference = 9, ObjectNull = 10, MessageEnd = 11,
-        BinaryLibrary = 12, ObjectNullMultiple256 = 13, ObjectNullMultiple = 14, ArraySinglePrimitive = 15,
-        ArraySingleObject = 16, ArraySingleString = 17
+        SerializedStreamHeader = 0,
+        ClassWithId = 1,
+        SystemClassWithMembers = 2,
+        ClassWithMembers = 3,
+        SystemClassWithMembersAndTypes = 4,
+        ClassWithMembersAndTypes = 5,
+        BinaryObjectString = 6,
+        BinaryArray = 7,
+        MemberPrimitiveTyped = 8,
+        MemberReference = 9,
+        ObjectNull = 10,
+        MessageEnd = 11,
+        BinaryLibrary = 12,
+        ObjectNullMultiple256 = 13,
+        ObjectNullMultiple = 14,
+        ArraySinglePrimitive = 15,
+        ArraySingleObject = 16,
+        ArraySingleString = 17
     };
 
     // The declared type of a member or of an array's elements.
@@ -58,7 +92,7 @@ public:
     };
     struct Object {
         const ClassInfo* cls = nullptr;
-        bool valueType = false;  // written inline where it is used (structs, enumerations)
+        bool valueType = false;         // written inline where it is used (structs, enumerations)
         std::vector<NrbfValue> values;  // one per member of cls, in member order
         // The value of the member called `name`, or nullptr when the class has no such member.
         const NrbfValue* Get(std::string_view memberName) const;
@@ -74,7 +108,9 @@ public:
     };
 
     NrbfValue() = default;
-    static NrbfValue Primitive(PrimitiveType type, uint64_t bits) { return NrbfValue(Kind::Primitive, type, bits, nullptr); }
+    static NrbfValue Primitive(PrimitiveType type, uint64_t bits) {
+        return NrbfValue(Kind::Primitive, type, bits, nullptr);
+    }
     static NrbfValue Boolean(bool v) { return Primitive(PrimitiveType::Boolean, v ? 1 : 0); }
     static NrbfValue Int32(int32_t v) { return Primitive(PrimitiveType::Int32, static_cast<uint32_t>(v)); }
     static NrbfValue UInt32(uint32_t v) { return Primitive(PrimitiveType::UInt32, v); }
@@ -86,7 +122,9 @@ public:
     }
     static NrbfValue Of(const Object* o) { return NrbfValue(Kind::Object, PrimitiveType::None, 0, o); }
     static NrbfValue Of(const Array* a) { return NrbfValue(Kind::Array, PrimitiveType::None, 0, a); }
-    static NrbfValue Reference(int32_t id) { return NrbfValue(Kind::Reference, PrimitiveType::None, static_cast<uint32_t>(id), nullptr); }
+    static NrbfValue Reference(int32_t id) {
+        return NrbfValue(Kind::Reference, PrimitiveType::None, static_cast<uint32_t>(id), nullptr);
+    }
 
     Kind kind() const { return m_kind; }
     bool IsNull() const { return m_kind == Kind::Null; }
@@ -100,7 +138,10 @@ public:
     std::optional<int32_t> AsInt32() const;
     std::optional<uint32_t> AsUInt32() const;
     std::optional<uint64_t> AsUInt64() const;
-    const std::string* AsString() const { return m_kind == Kind::String && m_primitive == PrimitiveType::None ? static_cast<const std::string*>(m_node) : nullptr; }
+    const std::string* AsString() const {
+        return m_kind == Kind::String && m_primitive == PrimitiveType::None ? static_cast<const std::string*>(m_node)
+                                                                            : nullptr;
+    }
     const Object* AsObject() const { return m_kind == Kind::Object ? static_cast<const Object*>(m_node) : nullptr; }
     const Array* AsArray() const { return m_kind == Kind::Array ? static_cast<const Array*>(m_node) : nullptr; }
 

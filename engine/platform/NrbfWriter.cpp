@@ -101,13 +101,18 @@ private:
     void PutTypeDetail(const V::TypeInfo& t) {
         switch (t.binaryType) {
             case BT::Primitive:
-            case BT::PrimitiveArray: PutU8(static_cast<uint8_t>(t.primitive)); break;
-            case BT::SystemClass: PutString(t.className); break;
+            case BT::PrimitiveArray:
+                PutU8(static_cast<uint8_t>(t.primitive));
+                break;
+            case BT::SystemClass:
+                PutString(t.className);
+                break;
             case BT::Class:
                 PutString(t.className);
                 PutI32(m_libraries.at(t.library));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -163,7 +168,9 @@ private:
     void WriteRecordValue(const V& v) {
         switch (v.kind()) {
             case V::Kind::Null:
-            case V::Kind::Reference: Put(RT::ObjectNull); return;
+            case V::Kind::Reference:
+                Put(RT::ObjectNull);
+                return;
             case V::Kind::Primitive:
                 Put(RT::MemberPrimitiveTyped);
                 PutU8(static_cast<uint8_t>(v.primitiveType()));
@@ -266,8 +273,6 @@ private:
 
 }  // namespace
 
-std::vector<uint8_t> NrbfWriter::Write(const NrbfValue& root) {
-    return Emitter().Run(root);
-}
+std::vector<uint8_t> NrbfWriter::Write(const NrbfValue& root) { return Emitter().Run(root); }
 
 }  // namespace engine

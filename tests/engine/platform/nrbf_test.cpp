@@ -19,7 +19,10 @@ using PT = NrbfValue::PrimitiveType;
 // Builds streams byte by byte, as another serializer would write them.
 struct Bytes {
     std::vector<uint8_t> b;
-    Bytes& u8(uint8_t v) { b.push_back(v); return *this; }
+    Bytes& u8(uint8_t v) {
+        b.push_back(v);
+        return *this;
+    }
     Bytes& i32(int32_t v) {
         for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
         return *this;
@@ -39,7 +42,7 @@ std::vector<uint8_t> UntypedStream() {
     // ClassWithMembers: no member types, so every value is a record.
     s.u8(3).i32(1).str("Root").i32(6).str("n").str("text").str("items").str("again").str("later").str("nothing");
     s.i32(2);
-    s.u8(8).u8(8).i32(-7);       // MemberPrimitiveTyped Int32
+    s.u8(8).u8(8).i32(-7);        // MemberPrimitiveTyped Int32
     s.u8(6).i32(3).str("hello");  // BinaryObjectString
     s.u8(9).i32(4);               // reference to an object array below
     s.u8(9).i32(3);               // the same string again
@@ -48,7 +51,7 @@ std::vector<uint8_t> UntypedStream() {
     s.u8(16).i32(4).i32(300);     // ArraySingleObject of 300: a value, a run of 298 nulls, a value
     s.u8(8).u8(16).i32(-1).i32(-1);
     s.u8(14).i32(298);
-    s.u8(9).i32(1);               // back to the root: a cycle
+    s.u8(9).i32(1);                                             // back to the root: a cycle
     s.u8(17).i32(5).i32(3).u8(6).i32(6).str("a").u8(13).u8(2);  // ArraySingleString with a null run
     return s.end().b;
 }
@@ -83,11 +86,12 @@ TEST(NrbfReader, ReadsTypedClassesMetadataReuseInlineValuesAndBinaryArrays) {
     Bytes s;
     s.header().u8(12).i32(2).str("Lib");
     s.u8(5).i32(1).str("Root").i32(3).str("point").str("grid").str("c");
-    s.u8(4).u8(2).u8(0);                    // Class, Object, Primitive
-    s.str("Pt").i32(2).u8(3).i32(2);        // Class detail: name + library; Primitive Char
-    s.u8(5).i32(-3).str("Pt").i32(2).str("x").str("y").u8(0).u8(0).u8(8).u8(8).i32(2).i32(10).i32(20);  // inline value object
+    s.u8(4).u8(2).u8(0);              // Class, Object, Primitive
+    s.str("Pt").i32(2).u8(3).i32(2);  // Class detail: name + library; Primitive Char
+    s.u8(5).i32(-3).str("Pt").i32(2).str("x").str("y").u8(0).u8(0).u8(8).u8(8).i32(2).i32(10).i32(
+        20);  // inline value object
     s.u8(9).i32(4);
-    s.u8(0xC3).u8(0xA9);                    // 'é' as UTF-8
+    s.u8(0xC3).u8(0xA9);  // 'é' as UTF-8
     // BinaryArray, rectangular 2x2 of Pt (Class), elements reuse Pt's metadata.
     s.u8(7).i32(4).u8(2).i32(2).i32(2).i32(2).u8(4).str("Pt").i32(2);
     for (int i = 0; i < 4; ++i) s.u8(1).i32(-10 - i).i32(-3).i32(i).i32(-i);
@@ -124,7 +128,8 @@ TEST(NrbfReader, RejectsMalformedStreams) {
         {"array beyond the bytes", Bytes().header().u8(15).i32(1).i32(0x7FFFFFFF).u8(8).end().b},
         {"huge null-run array", Bytes().header().u8(16).i32(1).i32(0x7FFFFFFF).u8(14).i32(0x7FFFFFFF).end().b},
         {"null run too long", Bytes().header().u8(16).i32(1).i32(2).u8(13).u8(3).end().b},
-        {"huge rank product", Bytes().header().u8(7).i32(1).u8(2).i32(3).i32(100000).i32(100000).i32(100000).u8(2).end().b},
+        {"huge rank product",
+         Bytes().header().u8(7).i32(1).u8(2).i32(3).i32(100000).i32(100000).i32(100000).u8(2).end().b},
         {"bad primitive type", Bytes().header().u8(15).i32(1).i32(1).u8(4).end().b},
         {"bad binary type", Bytes().header().u8(4).i32(1).str("A").i32(1).str("m").u8(9).end().b},
         {"bad string length", Bytes().header().u8(6).i32(1).u8(0xFF).u8(0xFF).u8(0xFF).u8(0xFF).u8(0x7F).end().b},
@@ -165,11 +170,18 @@ TEST(NrbfReader, EveryTruncationAndRandomDamageFailsCleanly) {
 TEST(NrbfWriter, RoundTripsEveryRecordKind) {
     NrbfDocument doc;
     const NrbfValue::ClassInfo* point = doc.NewClass({"Pt", "Lib", {{"x", {BT::Primitive, PT::Double, {}, {}}}}, true});
-    const NrbfValue::ClassInfo* root = doc.NewClass({"Root", "Lib",
-        {{"s", {BT::String, PT::None, {}, {}}}, {"s2", {BT::String, PT::None, {}, {}}}, {"o", {BT::Object, PT::None, {}, {}}},
-         {"p", {BT::Class, PT::None, "Pt", "Lib"}}, {"objs", {BT::ObjectArray, PT::None, {}, {}}},
-         {"strs", {BT::StringArray, PT::None, {}, {}}}, {"grid", {BT::SystemClass, PT::None, "Pt[,]", {}}},
-         {"u", {BT::Object, PT::None, {}, {}}}, {"ch", {BT::Primitive, PT::Char, {}, {}}}}, true});
+    const NrbfValue::ClassInfo* root = doc.NewClass({"Root",
+                                                     "Lib",
+                                                     {{"s", {BT::String, PT::None, {}, {}}},
+                                                      {"s2", {BT::String, PT::None, {}, {}}},
+                                                      {"o", {BT::Object, PT::None, {}, {}}},
+                                                      {"p", {BT::Class, PT::None, "Pt", "Lib"}},
+                                                      {"objs", {BT::ObjectArray, PT::None, {}, {}}},
+                                                      {"strs", {BT::StringArray, PT::None, {}, {}}},
+                                                      {"grid", {BT::SystemClass, PT::None, "Pt[,]", {}}},
+                                                      {"u", {BT::Object, PT::None, {}, {}}},
+                                                      {"ch", {BT::Primitive, PT::Char, {}, {}}}},
+                                                     true});
     const NrbfValue::ClassInfo* untyped = doc.NewClass({"U", "Other", {{"a", {}}, {"b", {}}}, false});
     NrbfValue::Object* r = doc.NewObject(root);
     const NrbfValue s = doc.NewString("shared");
@@ -192,8 +204,15 @@ TEST(NrbfWriter, RoundTripsEveryRecordKind) {
     grid->elements = {NrbfValue::Of(p), NrbfValue::Of(p)};
     NrbfValue::Object* u = doc.NewObject(untyped);
     u->values = {NrbfValue::Boolean(true), s};
-    r->values = {s, s, NrbfValue::UInt32(7), NrbfValue::Of(p), NrbfValue::Of(objs), NrbfValue::Of(strs), NrbfValue::Of(grid),
-                 NrbfValue::Of(u), NrbfValue::Primitive(PT::Char, 0x1F600)};
+    r->values = {s,
+                 s,
+                 NrbfValue::UInt32(7),
+                 NrbfValue::Of(p),
+                 NrbfValue::Of(objs),
+                 NrbfValue::Of(strs),
+                 NrbfValue::Of(grid),
+                 NrbfValue::Of(u),
+                 NrbfValue::Primitive(PT::Char, 0x1F600)};
 
     NrbfDocument back;
     std::string error;

@@ -1,11 +1,11 @@
 // The progression store's operations, in memory.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "GameAssets.h"
 #include "GameDatas.h"
 #include "engine/core/Random.h"
-
-#include <functional>
 
 namespace {
 

@@ -29,7 +29,8 @@ protected:
         SavedDatas::ResetDataLoaded();
     }
     void WriteFile(const std::vector<uint8_t>& bytes) const {
-        std::ofstream(SavedDatas::path(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(SavedDatas::path(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     std::vector<uint8_t> ReadFile() const {
         std::ifstream in(SavedDatas::path(), std::ios::binary);
@@ -37,7 +38,8 @@ protected:
     }
     int CorruptFileCount() const {
         int n = 0;
-        for (const auto& e : fs::directory_iterator(m_dir)) n += e.path().filename().string().starts_with("product.sav.corrupt-");
+        for (const auto& e : fs::directory_iterator(m_dir))
+            n += e.path().filename().string().starts_with("product.sav.corrupt-");
         return n;
     }
     std::string m_dir;
@@ -70,10 +72,10 @@ TEST_F(SaveDatasTest, FirstLaunchGivesDefaultsAndWritesTheFileAtOnce) {
     EXPECT_TRUE(*back == d);
 }
 
-
 std::vector<uint8_t> Stream(const char* className, engine::NrbfValue::PrimitiveType coinsType) {
     engine::NrbfDocument doc;
-    const auto* cls = doc.NewClass({className, "Lib", {{"coins", {engine::NrbfValue::BinaryType::Primitive, coinsType, {}, {}}}}, true});
+    const auto* cls = doc.NewClass(
+        {className, "Lib", {{"coins", {engine::NrbfValue::BinaryType::Primitive, coinsType, {}, {}}}}, true});
     auto* o = doc.NewObject(cls);
     o->values = {engine::NrbfValue::Primitive(coinsType, 5)};
     return engine::NrbfWriter::Write(engine::NrbfValue::Of(o));
@@ -162,8 +164,7 @@ TEST_F(SaveDatasTest, RepairExamples) {
              EXPECT_EQ(d.worldDatas.at(1), WorldData(1, 0, 0));
              EXPECT_EQ(d.strengthLevel + d.bounceLevel + d.speedLevel, 0);
          }},
-        {"wrapped negative coins",
-         [](SavedDatas& d) { d.coins = -10; },
+        {"wrapped negative coins", [](SavedDatas& d) { d.coins = -10; },
          [](const SavedDatas& d) {
              EXPECT_EQ(d.worldDatas.at(0).coins, 4294967284ull);
              EXPECT_EQ(d.coins, 0);
@@ -177,8 +178,7 @@ TEST_F(SaveDatasTest, RepairExamples) {
              EXPECT_EQ(d.worldDatas.at(0).coins, 250u);
              EXPECT_EQ(d.coins, 0);
          }},
-        {"zero coins change nothing",
-         [](SavedDatas& d) { d.worldDatas[0].coins = 1000; },
+        {"zero coins change nothing", [](SavedDatas& d) { d.worldDatas[0].coins = 1000; },
          [](const SavedDatas& d) { EXPECT_EQ(d.worldDatas.at(0).coins, 1000u); }},
         {"golden-ball count moves to ball 1's launches",
          [](SavedDatas& d) {
@@ -220,8 +220,10 @@ TEST_F(SaveDatasTest, AbsentMembersReadAsZeroOrEmptyBeforeTheRepair) {
     engine::NrbfDocument doc;
     using BT = engine::NrbfValue::BinaryType;
     using PT = engine::NrbfValue::PrimitiveType;
-    const auto* cls = doc.NewClass({"Game.GameDatas+SavedDatas", "Old, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null",
-                                    {{"diamonds", {BT::Primitive, PT::Int32, {}, {}}}, {"characterLevel", {BT::Primitive, PT::Int32, {}, {}}},
+    const auto* cls = doc.NewClass({"Game.GameDatas+SavedDatas",
+                                    "Old, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null",
+                                    {{"diamonds", {BT::Primitive, PT::Int32, {}, {}}},
+                                     {"characterLevel", {BT::Primitive, PT::Int32, {}, {}}},
                                      {"worldDatas", {BT::Object, PT::None, {}, {}}}},
                                     true});
     auto* o = doc.NewObject(cls);

@@ -7,8 +7,8 @@
 #include <unordered_map>
 
 #include "GameDatas.h"
-#include "save_text.h"
 #include "engine/platform/NrbfReader.h"
+#include "save_text.h"
 
 namespace {
 
@@ -130,16 +130,21 @@ public:
     bool Equal(const NrbfValue& a, const NrbfValue& b) {
         if (a.kind() != b.kind() || a.primitiveType() != b.primitiveType()) return false;
         switch (a.kind()) {
-            case NrbfValue::Kind::Null: return true;
-            case NrbfValue::Kind::Primitive: return a.bits() == b.bits();
-            case NrbfValue::Kind::String: return *static_cast<const std::string*>(a.node()) == *static_cast<const std::string*>(b.node());
-            default: break;
+            case NrbfValue::Kind::Null:
+                return true;
+            case NrbfValue::Kind::Primitive:
+                return a.bits() == b.bits();
+            case NrbfValue::Kind::String:
+                return *static_cast<const std::string*>(a.node()) == *static_cast<const std::string*>(b.node());
+            default:
+                break;
         }
         auto [it, first] = m_pairs.emplace(a.node(), b.node());
         if (!first) return it->second == b.node();
         if (const auto* oa = a.AsObject()) {
             const auto* ob = b.AsObject();
-            if (!(*oa->cls == *ob->cls) || oa->valueType != ob->valueType || oa->values.size() != ob->values.size()) return false;
+            if (!(*oa->cls == *ob->cls) || oa->valueType != ob->valueType || oa->values.size() != ob->values.size())
+                return false;
             for (size_t i = 0; i < oa->values.size(); ++i) {
                 if (!Equal(oa->values[i], ob->values[i])) return false;
             }
@@ -147,7 +152,9 @@ public:
         }
         const auto* aa = a.AsArray();
         const auto* ab = b.AsArray();
-        if (aa->shape != ab->shape || !(aa->elementType == ab->elementType) || aa->lengths != ab->lengths || aa->elements.size() != ab->elements.size()) return false;
+        if (aa->shape != ab->shape || !(aa->elementType == ab->elementType) || aa->lengths != ab->lengths ||
+            aa->elements.size() != ab->elements.size())
+            return false;
         for (size_t i = 0; i < aa->elements.size(); ++i) {
             if (!Equal(aa->elements[i], ab->elements[i])) return false;
         }
@@ -178,7 +185,8 @@ protected:
 TEST_P(SaveInterop, FileWrittenHereIsReadByTheReferenceWithEveryValue) {
     const SavedDatas record = GetParam().make();
     const std::vector<uint8_t> bytes = record.Serialize();
-    std::ofstream(m_dir + "/here.sav", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(m_dir + "/here.sav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     EXPECT_EQ(Mono("read " + m_dir + "/here.sav"), savetest::ToText(record));
 }
 
@@ -209,6 +217,7 @@ TEST_P(SaveInterop, StreamMatchesTheReferenceRecordForRecord) {
     EXPECT_EQ(ours.size(), theirs.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, SaveInterop, ::testing::ValuesIn(kCases), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, SaveInterop, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

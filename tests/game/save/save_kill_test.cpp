@@ -1,11 +1,11 @@
 // A process killed at any instant of a save never leaves a file that fails to load.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
 #include <random>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "GameDatas.h"
 #include "engine/core/Application.h"

@@ -1,13 +1,13 @@
 #include "save_text.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace savetest {
 
@@ -26,13 +26,13 @@ std::string List(const std::vector<int32_t>& list) {
 std::string Value(int32_t v) { return std::to_string(v); }
 std::string Value(const SavedDatas::WorldData& w) {
     std::ostringstream s;
-    s << "(" << w.coins << "," << w.goldMultiplier << "," << w.currentGoal << "," << w.finishedGoal << "," << w.highScore << ","
-      << w.strengthLevel << "," << w.speedLevel << "," << w.bounceLevel << ")";
+    s << "(" << w.coins << "," << w.goldMultiplier << "," << w.currentGoal << "," << w.finishedGoal << ","
+      << w.highScore << "," << w.strengthLevel << "," << w.speedLevel << "," << w.bounceLevel << ")";
     return s.str();
 }
 std::string Value(const SavedDatas::MissionData& m) {
-    return "(" + std::to_string(m.level) + "," + std::to_string(m.progression) + "," + B(m.canBeClaimed) + "," + B(m.completed) + "," +
-           B(m.pushed) + ")";
+    return "(" + std::to_string(m.level) + "," + std::to_string(m.progression) + "," + B(m.canBeClaimed) + "," +
+           B(m.completed) + "," + B(m.pushed) + ")";
 }
 
 template <typename T>
@@ -117,14 +117,18 @@ const std::string& ReferenceProgram() {
         const std::string exe = dir + "/Planetee.exe";
         const std::string source = std::string(PLANETEE_SOURCE_DIR) + "/tests/game/save/SaveInterop.cs";
         std::error_code ec;
-        if (std::filesystem::exists(exe) && std::filesystem::last_write_time(exe, ec) >= std::filesystem::last_write_time(source, ec)) return exe;
+        if (std::filesystem::exists(exe) &&
+            std::filesystem::last_write_time(exe, ec) >= std::filesystem::last_write_time(source, ec))
+            return exe;
         // Test processes run in parallel: each compiles apart and renames into place.
         const std::string own = dir + "/build-" + std::to_string(::getpid());
         std::filesystem::create_directories(own);
         int status = 0;
         const std::string out = Run("mcs -nowarn:414 -out:" + own + "/Planetee.exe " + source + " 2>&1", status);
         if (status != 0) {
-            ADD_FAILURE() << "the reference program did not compile (mono-mcs and mono-runtime are required; scripts/install-deps installs them):\n" << out;
+            ADD_FAILURE() << "the reference program did not compile (mono-mcs and mono-runtime are required; "
+                             "scripts/install-deps installs them):\n"
+                          << out;
             return std::string();
         }
         std::filesystem::rename(own + "/Planetee.exe", exe, ec);
