@@ -1,6 +1,7 @@
 // The save file against the runtime's own BinaryFormatter (mono), both ways.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -170,7 +171,10 @@ protected:
     void SetUp() override {
         m_program = savetest::ReferenceProgram();
         ASSERT_FALSE(m_program.empty());
-        m_dir = savetest::TempDir(std::string("interop-") + GetParam().name);
+        // Test processes may run in parallel: one folder per test and record.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        m_dir = savetest::TempDir("interop-" + name);
     }
     std::string Mono(const std::string& args) {
         int status = 0;
