@@ -1,15 +1,36 @@
+// The game binary: checks the authored data, registers the scenes and runs the frame loop.
+#include <string>
+
+#include "Scenes/AuthoredData.h"
+#include "Scenes/InitScene.h"
 #include "engine/app/App.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+
+namespace {
+std::string AuthoredDataFolder() {
+    if (const char* env = std::getenv("PLANETEE_DATA"); env && *env) return env;
+    return std::string(PLANETEE_SOURCE_DIR) + "/GameAssets/Data";
+}
+
+bool Initialize(const engine::AppOptions&) {
+    engine::Application::SetDataPath(AuthoredDataFolder());
+    std::string error;
+    if (!Game::Scenes::PreloadAuthoredData(engine::Application::dataPath(), error)) {
+        engine::Log::Error(error);
+        return false;
+    }
+    auto& scenes = engine::SceneManager::Instance();
+    scenes.Register("Boot", Game::Scenes::BuildBootScene);
+    scenes.Register("InitScene", Game::Scenes::BuildInitScene);
+    return true;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     engine::App::Setup setup;
-    setup.firstScene = "Placeholder";
-    setup.initialize = [](const engine::AppOptions&) {
-        engine::SceneManager::Instance().Register("Placeholder",
-                                                  [](engine::Scene&) { engine::GameObject::Create("Placeholder"); });
-        return true;
-    };
+    setup.firstScene = "Boot";
+    setup.initialize = Initialize;
     return engine::App::Run(argc, argv, setup);
 }

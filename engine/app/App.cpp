@@ -196,7 +196,8 @@ void App::TakeScreenshots() {
 }
 
 int App::Loop(const Setup& setup) {
-    SceneManager::Instance().LoadScene(s_options.scene.empty() ? setup.firstScene : s_options.scene);
+    // The first scene boots the game; it decides where --scene leads.
+    SceneManager::Instance().LoadScene(setup.firstScene);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const bool windowed = !s_options.headless;

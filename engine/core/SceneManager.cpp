@@ -25,7 +25,8 @@ void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
         Log::Error(Log::Str("scene '", name, "' is not registered"));
         return;
     }
-    if (Runtime::Instance().inFrame())
+    // A load asked for during a frame or while another scene is being built waits for that to end.
+    if (Runtime::Instance().inFrame() || m_loadingDepth > 0)
         m_pending.emplace_back(name, mode);
     else
         DoLoad(name, mode);
@@ -65,6 +66,7 @@ void SceneManager::DestroySceneObjects(Scene* scene) {
 }
 
 void SceneManager::DoLoad(const std::string& name, LoadSceneMode mode) {
+    ++m_loadingDepth;
     if (mode == LoadSceneMode::Single) {
         std::vector<std::unique_ptr<Scene>> old;
         old.swap(m_scenes);
@@ -88,6 +90,15 @@ void SceneManager::DoLoad(const std::string& name, LoadSceneMode mode) {
     scene->m_loaded = true;
     Log::Info(Log::Str("scene '", name, "' loaded"));
     sceneLoaded.Invoke(scene, mode);
+    --m_loadingDepth;
+    // Loads its objects asked for while it was being built come now, outside a frame.
+    if (m_loadingDepth == 0 && !Runtime::Instance().inFrame()) {
+        while (!m_pending.empty()) {
+            auto [next, nextMode] = m_pending.front();
+            m_pending.erase(m_pending.begin());
+            DoLoad(next, nextMode);
+        }
+    }
 }
 
 void SceneManager::ProcessPending() {
@@ -114,6 +125,7 @@ void SceneManager::Clear() {
     m_async.clear();
     m_active = nullptr;
     m_building = nullptr;
+    m_loadingDepth = 0;
     sceneLoaded.Clear();
     sceneUnloaded.Clear();
 }

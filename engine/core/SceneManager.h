@@ -68,6 +68,7 @@ private:
     std::vector<std::unique_ptr<Scene>> m_scenes;
     Scene* m_active = nullptr;
     Scene* m_building = nullptr;
+    int m_loadingDepth = 0;
     Scene m_persistent{"DontDestroyOnLoad"};
     Scene m_default{"Untitled"};
     std::vector<std::pair<std::string, LoadSceneMode>> m_pending;

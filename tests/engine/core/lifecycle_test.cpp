@@ -182,3 +182,16 @@ TEST_F(LifecycleTest, SingleSceneLoadKeepsOnlyPersistentObjects) {
     EXPECT_EQ(loads, 2);
     EXPECT_EQ(sm.GetActiveScene()->name(), "B");
 }
+
+TEST_F(LifecycleTest, SceneLoadAskedForWhileBuildingWaitsForTheBuildToEnd) {
+    struct Loader : Component {
+        void Awake() override { SceneManager::Instance().LoadScene("Next"); }
+    };
+    auto& sm = SceneManager::Instance();
+    sm.Register("First", [](Scene&) { GameObject::Create("loader")->AddComponent<Loader>(); });
+    sm.Register("Next", [](Scene&) { GameObject::Create("next"); });
+    sm.LoadScene("First");
+    EXPECT_EQ(sm.GetActiveScene()->name(), "Next");
+    EXPECT_EQ(GameObject::Find("loader"), nullptr);
+    EXPECT_NE(GameObject::Find("next"), nullptr);
+}
