@@ -1,0 +1,282 @@
+#include "engine/physics/Collider2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/ContactRecorder.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PolygonDecomposition.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+
+namespace {
+b2Vec2 B(Vector2 v) { return {v.x, v.y}; }
+
+// Points closer than this are merged: Box2D rejects chain links under its linear slop.
+constexpr float kWeld = 2.f * b2_linearSlop;
+
+Affine2D Rotation(float radians, Vector2 translation) {
+    const float c = std::cos(radians), s = std::sin(radians);
+    return Affine2D{c, s, -s, c, translation.x, translation.y};
+}
+
+bool SameLinear(const Affine2D& x, const Affine2D& y) {
+    const float scale = std::max({std::fabs(x.a), std::fabs(x.b), std::fabs(x.c), std::fabs(x.d), 1.f});
+    const float eps = 1e-5f * scale;
+    return std::fabs(x.a - y.a) < eps && std::fabs(x.b - y.b) < eps && std::fabs(x.c - y.c) < eps &&
+           std::fabs(x.d - y.d) < eps;
+}
+
+int ClampLayer(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
+
+bool Owns(const Collider2D* c, const b2Fixture* f) { return ContactRecorder::ColliderOf(f) == c; }
+}  // namespace
+
+// ---- ShapeSink ----
+
+Vector2 Collider2D::ShapeSink::Map(Vector2 local) const { return m_toBody.Apply(local + m_offset); }
+
+float Collider2D::ShapeSink::MapRadius(float radius) const {
+    const float sx = std::sqrt(m_toBody.a * m_toBody.a + m_toBody.b * m_toBody.b);
+    const float sy = std::sqrt(m_toBody.c * m_toBody.c + m_toBody.d * m_toBody.d);
+    return radius * std::max(sx, sy);
+}
+
+void Collider2D::ShapeSink::Add(const b2Shape& shape) {
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.density = 1.f;
+    def.friction = m_owner->m_friction;
+    def.restitution = m_owner->m_bounciness;
+    def.isSensor = m_trigger;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(m_owner);
+    m_owner->m_fixtures.push_back(m_body->CreateFixture(&def));
+}
+
+void Collider2D::ShapeSink::AddCircle(Vector2 center, float radius) {
+    if (!center.IsFinite() || !(radius > 0.f) || !std::isfinite(radius)) return;
+    b2CircleShape circle;
+    circle.m_p = B(center);
+    circle.m_radius = radius;
+    Add(circle);
+}
+
+bool Collider2D::ShapeSink::AddPolygon(const std::vector<Vector2>& points) {
+    const int n = static_cast<int>(points.size());
+    if (n < 3 || n > b2_maxPolygonVertices) return false;
+    // Box2D would silently swap a degenerate polygon for a unit box: refuse it here instead.
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if ((points[i] - points[j]).SqrMagnitude() <= b2_linearSlop * b2_linearSlop) return false;
+    if (PolygonDecomposition::SignedArea2(points) <= 1e-6f) return false;
+    b2Vec2 v[b2_maxPolygonVertices];
+    for (int i = 0; i < n; ++i) v[i] = B(points[static_cast<size_t>(i)]);
+    b2PolygonShape polygon;
+    polygon.Set(v, n);
+    Add(polygon);
+    return true;
+}
+
+void Collider2D::ShapeSink::AddLoop(const std::vector<Vector2>& points) {
+    const std::vector<Vector2> clean = PolygonDecomposition::Clean(points, kWeld);
+    if (clean.size() < 3) return;
+    std::vector<b2Vec2> v;
+    v.reserve(clean.size());
+    for (Vector2 p : clean) v.push_back(B(p));
+    b2ChainShape chain;
+    chain.CreateLoop(v.data(), static_cast<int32>(v.size()));
+    Add(chain);
+}
+
+void Collider2D::ShapeSink::AddEdge(Vector2 a, Vector2 b) {
+    if (!a.IsFinite() || !b.IsFinite() || (a - b).SqrMagnitude() <= kWeld * kWeld) return;
+    b2EdgeShape edge;
+    edge.SetTwoSided(B(a), B(b));
+    Add(edge);
+}
+
+// ---- Collider2D ----
+
+Collider2D::~Collider2D() { DestroyFixtures(false); }
+
+void Collider2D::OnEnable() { CreateFixtures(); }
+void Collider2D::OnDisable() { DestroyFixtures(); }
+void Collider2D::OnDestroy() { DestroyFixtures(); }
+
+bool Collider2D::live() const { return isActiveAndEnabled(); }
+
+Rigidbody2D* Collider2D::FindRigidbody() const { return gameObject()->GetComponentInParent<Rigidbody2D>(); }
+
+void Collider2D::CreateFixtures() {
+    PhysicsWorld& w = PhysicsWorld::Instance();
+    if (m_body || w.stepping()) return;
+    m_layer = ClampLayer(gameObject()->layer());
+    const Affine2D world = transform()->localToWorldMatrix();
+    ShapeSink sink;
+    sink.m_owner = this;
+    sink.m_offset = m_offset;
+    sink.m_trigger = m_isTrigger;
+    Rigidbody2D* rb = FindRigidbody();
+    if (rb) rb->EnsureBody();
+    if (rb && rb->m_body) {
+        m_body = rb->m_body;
+        m_rigidbody = rb;
+        const b2Transform& xf = m_body->GetTransform();
+        m_toBody = Rotation(xf.q.GetAngle(), {xf.p.x, xf.p.y}).Inverse() * world;
+        sink.m_dynamic = rb->bodyType() == Rigidbody2D::BodyType::Dynamic;
+    } else {
+        // The body takes the transform's position and turn; scale and mirroring stay in the shapes.
+        const float angle = std::atan2(world.b, world.a);
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = b2Vec2(world.tx, world.ty);
+        def.angle = angle;
+        m_body = w.native()->CreateBody(&def);
+        m_ownBody = true;
+        m_toBody = Rotation(angle, {world.tx, world.ty}).Inverse() * world;
+        m_snapshot.Capture(transform());
+    }
+    sink.m_body = m_body;
+    sink.m_toBody = m_toBody;
+    BuildShapes(sink);
+    w.Add(this);
+    if (m_rigidbody) m_rigidbody->Attach(this);
+}
+
+void Collider2D::DestroyFixtures(bool updateHook) {
+    if (!m_body) return;
+    PhysicsWorld& w = PhysicsWorld::Instance();
+    if (m_ownBody) {
+        w.native()->DestroyBody(m_body);
+    } else {
+        for (b2Fixture* f : m_fixtures) m_body->DestroyFixture(f);
+    }
+    m_fixtures.clear();
+    m_body = nullptr;
+    m_ownBody = false;
+    m_snapshot.Clear();
+    w.Remove(this, updateHook);
+    if (Rigidbody2D* rb = m_rigidbody) {
+        m_rigidbody = nullptr;
+        rb->Detach(this);
+    }
+}
+
+void Collider2D::Rebuild() {
+    if (!m_body) return;
+    DestroyFixtures();
+    if (live()) CreateFixtures();
+}
+
+bool Collider2D::SyncBeforeStep() {
+    const int layer = ClampLayer(gameObject()->layer());
+    if (layer != m_layer) {
+        m_layer = layer;
+        for (b2Fixture* f : m_fixtures) f->Refilter();
+    }
+    return m_ownBody && !m_snapshot.Matches(transform()) && !FollowTransform();
+}
+
+bool Collider2D::FollowTransform() {
+    const Affine2D world = transform()->localToWorldMatrix();
+    const float angle = std::atan2(world.b, world.a);
+    const Affine2D residual = Rotation(angle, {world.tx, world.ty}).Inverse() * world;
+    if (!SameLinear(residual, m_toBody)) return false;
+    m_body->SetTransform(b2Vec2(world.tx, world.ty), angle);
+    m_snapshot.Capture(transform());
+    return true;
+}
+
+void Collider2D::SetIsTrigger(bool trigger) {
+    if (trigger == m_isTrigger) return;
+    m_isTrigger = trigger;
+    Rebuild();
+}
+
+void Collider2D::SetOffset(Vector2 offset) {
+    if (!offset.IsFinite() || offset == m_offset) return;
+    m_offset = offset;
+    Rebuild();
+}
+
+void Collider2D::SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) {
+    m_material = std::move(material);
+    const PhysicsMaterial2D defaults;
+    m_friction = m_material ? m_material->friction : defaults.friction;
+    m_bounciness = m_material ? m_material->bounciness : defaults.bounciness;
+    ApplyMaterial();
+}
+
+void Collider2D::ApplyMaterial() {
+    if (!m_body) return;
+    for (b2Fixture* f : m_fixtures) {
+        f->SetFriction(m_friction);
+        f->SetRestitution(m_bounciness);
+    }
+    // Contacts mix their surfaces once, when they start: mix again those already running.
+    for (b2ContactEdge* e = m_body->GetContactList(); e; e = e->next) {
+        b2Contact* c = e->contact;
+        if (Owns(this, c->GetFixtureA()) || Owns(this, c->GetFixtureB())) {
+            c->ResetFriction();
+            c->ResetRestitution();
+        }
+    }
+}
+
+Bounds2D Collider2D::bounds() const {
+    const Vector3 p = transform()->position();
+    Bounds2D out{{p.x, p.y}, {p.x, p.y}};
+    bool first = true;
+    for (const b2Fixture* f : m_fixtures) {
+        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+            const b2AABB& box = f->GetAABB(i);
+            const Bounds2D b{{box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}};
+            if (first)
+                out = b;
+            else
+                out.Encapsulate(b);
+            first = false;
+        }
+    }
+    return out;
+}
+
+bool Collider2D::OverlapPoint(Vector2 worldPoint) const {
+    for (const b2Fixture* f : m_fixtures)
+        if (f->TestPoint(B(worldPoint))) return true;
+    return false;
+}
+
+bool Collider2D::IsTouching(const Collider2D* other) const {
+    if (!m_body || !other) return false;
+    for (const b2ContactEdge* e = m_body->GetContactList(); e; e = e->next) {
+        const b2Contact* c = e->contact;
+        if (!c->IsTouching()) continue;
+        if ((Owns(this, c->GetFixtureA()) && Owns(other, c->GetFixtureB())) ||
+            (Owns(this, c->GetFixtureB()) && Owns(other, c->GetFixtureA())))
+            return true;
+    }
+    return false;
+}
+
+bool Collider2D::IsTouchingLayers(int layerMask) const {
+    if (!m_body) return false;
+    for (const b2ContactEdge* e = m_body->GetContactList(); e; e = e->next) {
+        const b2Contact* c = e->contact;
+        if (!c->IsTouching()) continue;
+        const b2Fixture* theirs = nullptr;
+        if (Owns(this, c->GetFixtureA()))
+            theirs = c->GetFixtureB();
+        else if (Owns(this, c->GetFixtureB()))
+            theirs = c->GetFixtureA();
+        const Collider2D* other = theirs ? ContactRecorder::ColliderOf(theirs) : nullptr;
+        if (other && ((static_cast<uint32_t>(layerMask) >> other->m_layer) & 1u)) return true;
+    }
+    return false;
+}
+
+}  // namespace engine

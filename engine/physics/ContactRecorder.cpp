@@ -1,0 +1,96 @@
+#include "engine/physics/ContactRecorder.h"
+
+#include <algorithm>
+
+#include "engine/physics/Collider2D.h"
+
+namespace engine {
+
+namespace {
+Vector2 ToVector(const b2Vec2& v) { return {v.x, v.y}; }
+}  // namespace
+
+ContactRecorder::Pair ContactRecorder::KeyOf(const Collider2D* a, const Collider2D* b) {
+    return a < b ? Pair{a, b} : Pair{b, a};
+}
+
+ContactEvent ContactRecorder::MakeEvent(b2Contact* contact, bool begin) const {
+    const b2Fixture* fa = contact->GetFixtureA();
+    const b2Fixture* fb = contact->GetFixtureB();
+    const bool sensor = fa->IsSensor() || fb->IsSensor();
+    ContactEvent e;
+    if (sensor)
+        e.kind = begin ? ContactEvent::Kind::TriggerEnter : ContactEvent::Kind::TriggerExit;
+    else
+        e.kind = begin ? ContactEvent::Kind::CollisionEnter : ContactEvent::Kind::CollisionExit;
+    e.a = ColliderOf(fa);
+    e.b = ColliderOf(fb);
+    e.idA = e.a->GetInstanceID();
+    e.idB = e.b->GetInstanceID();
+    // Velocities are still the pre-impact ones: Box2D begins contacts before solving them.
+    e.relativeVelocity = ToVector(fa->GetBody()->GetLinearVelocity() - fb->GetBody()->GetLinearVelocity());
+    if (begin && !sensor) {
+        b2WorldManifold world;
+        contact->GetWorldManifold(&world);
+        e.pointCount = contact->GetManifold()->pointCount;
+        e.normal = ToVector(world.normal);
+        for (int i = 0; i < e.pointCount; ++i) {
+            e.points[static_cast<size_t>(i)] = ToVector(world.points[i]);
+            e.separations[static_cast<size_t>(i)] = world.separations[i];
+        }
+    }
+    return e;
+}
+
+void ContactRecorder::BeginContact(b2Contact* contact) {
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (!a || !b) return;
+    if (m_touching[KeyOf(a, b)]++ > 0) return;
+    m_events.push_back(MakeEvent(contact, true));
+    if (m_events.back().kind == ContactEvent::Kind::CollisionEnter) m_fresh.emplace_back(contact, m_events.size() - 1);
+}
+
+void ContactRecorder::EndContact(b2Contact* contact) {
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (!a || !b) return;
+    auto it = m_touching.find(KeyOf(a, b));
+    if (it == m_touching.end() || --it->second > 0) return;
+    m_touching.erase(it);
+    m_events.push_back(MakeEvent(contact, false));
+}
+
+void ContactRecorder::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
+    for (const auto& [c, index] : m_fresh) {
+        if (c != contact) continue;
+        ContactEvent& e = m_events[index];
+        for (int i = 0; i < std::min(impulse->count, 2); ++i) {
+            const size_t k = static_cast<size_t>(i);
+            e.normalImpulses[k] = std::max(e.normalImpulses[k], impulse->normalImpulses[i]);
+            e.tangentImpulses[k] = impulse->tangentImpulses[i];
+        }
+    }
+}
+
+bool ContactRecorder::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
+    const Collider2D* a = ColliderOf(fixtureA);
+    const Collider2D* b = ColliderOf(fixtureB);
+    if (!a || !b) return b2ContactFilter::ShouldCollide(fixtureA, fixtureB);
+    return ((m_masks[a->m_layer] >> b->m_layer) & 1u) != 0;
+}
+
+std::vector<ContactEvent> ContactRecorder::TakeEvents() {
+    std::vector<ContactEvent> out;
+    out.swap(m_events);
+    m_fresh.clear();
+    return out;
+}
+
+void ContactRecorder::Clear() {
+    m_events.clear();
+    m_fresh.clear();
+    m_touching.clear();
+}
+
+}  // namespace engine

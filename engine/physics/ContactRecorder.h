@@ -1,0 +1,69 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+class Collider2D;
+
+// A begin or end of touching between two colliders, recorded during a step.
+struct ContactEvent {
+    enum class Kind { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
+    Kind kind = Kind::CollisionEnter;
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    uint64_t idA = 0;
+    uint64_t idB = 0;
+    Vector2 normal;            // from a toward b
+    Vector2 relativeVelocity;  // a's body minus b's, when the contact began
+    std::array<Vector2, 2> points{};
+    std::array<float, 2> separations{};
+    std::array<float, 2> normalImpulses{};
+    std::array<float, 2> tangentImpulses{};
+    int pointCount = 0;
+};
+
+// Box2D listener and filter: records enters and exits per collider pair (a collider made of
+// several fixtures enters once) for dispatch after the step, and applies the layer matrix.
+class ContactRecorder : public b2ContactListener, public b2ContactFilter {
+public:
+    explicit ContactRecorder(const uint32_t* layerMasks) : m_masks(layerMasks) {}
+
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
+    bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
+
+    std::vector<ContactEvent> TakeEvents();
+    bool hasEvents() const { return !m_events.empty(); }
+    void EndStep() { m_fresh.clear(); }
+    void Clear();
+
+    static Collider2D* ColliderOf(const b2Fixture* fixture) {
+        return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
+    }
+
+private:
+    struct PairHash {
+        size_t operator()(const std::pair<const void*, const void*>& p) const {
+            return std::hash<const void*>()(p.first) * 31u ^ std::hash<const void*>()(p.second);
+        }
+    };
+    using Pair = std::pair<const void*, const void*>;
+    static Pair KeyOf(const Collider2D* a, const Collider2D* b);
+    ContactEvent MakeEvent(b2Contact* contact, bool begin) const;
+
+    const uint32_t* m_masks;
+    std::vector<ContactEvent> m_events;
+    std::vector<std::pair<b2Contact*, size_t>> m_fresh;  // enters of this step, for their impulses
+    std::unordered_map<Pair, int, PairHash> m_touching;  // touching fixture pairs per collider pair
+};
+
+}  // namespace engine

@@ -1,0 +1,222 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/ContactRecorder.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+
+PhysicsWorld& PhysicsWorld::Instance() {
+    // Never destroyed: components torn down at exit may still reach it.
+    static PhysicsWorld* world = new PhysicsWorld();
+    return *world;
+}
+
+PhysicsWorld::PhysicsWorld() { Build(); }
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Build() {
+    m_masks.fill(0xFFFFFFFFu);
+    m_masks[Physics2D::waterLayer] &= ~(1u << Physics2D::submergedLayer);
+    m_masks[Physics2D::submergedLayer] &= ~(1u << Physics2D::waterLayer);
+    m_gravity = {0.f, -9.81f};
+    m_gravityZ = 0.f;
+    m_refilterAll = false;
+    m_recorder = std::make_unique<ContactRecorder>(m_masks.data());
+    m_world = std::make_unique<b2World>(b2Vec2(m_gravity.x, m_gravity.y));
+    m_world->SetContactListener(m_recorder.get());
+    m_world->SetContactFilter(m_recorder.get());
+}
+
+void PhysicsWorld::Reset() {
+    PhysicsWorld& w = Instance();
+    w.Detach();
+    w.m_world.reset();
+    w.Build();
+}
+
+void PhysicsWorld::Detach() {
+    for (Collider2D* c : m_colliders) {
+        c->m_fixtures.clear();
+        c->m_body = nullptr;
+        c->m_ownBody = false;
+        c->m_rigidbody = nullptr;
+    }
+    for (Rigidbody2D* b : m_bodies) {
+        b->m_body = nullptr;
+        b->m_colliders.clear();
+    }
+    m_colliders.clear();
+    m_bodies.clear();
+    UpdateHook();
+}
+
+void PhysicsWorld::UpdateHook() {
+    const bool wanted = !m_colliders.empty() || !m_bodies.empty();
+    if (wanted && !m_hooked) {
+        m_hook = Runtime::Instance().AddHook(Phase::FixedStep, [] { Instance().Step(Time::fixedDeltaTime); });
+        m_hooked = true;
+    } else if (!wanted && m_hooked) {
+        Runtime::Instance().RemoveHook(m_hook);
+        m_hooked = false;
+    }
+}
+
+void PhysicsWorld::Add(Collider2D* collider) {
+    m_colliders.push_back(collider);
+    UpdateHook();
+}
+
+void PhysicsWorld::Remove(Collider2D* collider, bool updateHook) {
+    std::erase(m_colliders, collider);
+    if (updateHook) UpdateHook();
+}
+
+void PhysicsWorld::Add(Rigidbody2D* body) {
+    m_bodies.push_back(body);
+    UpdateHook();
+}
+
+void PhysicsWorld::Remove(Rigidbody2D* body, bool updateHook) {
+    std::erase(m_bodies, body);
+    if (updateHook) UpdateHook();
+}
+
+void PhysicsWorld::SetGravity(Vector2 gravity, float z) {
+    if (!gravity.IsFinite() || !std::isfinite(z)) return;
+    m_gravity = gravity;
+    m_gravityZ = z;
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
+    return ((m_masks[static_cast<size_t>(a)] >> b) & 1u) != 0;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
+    auto set = [&](int x, int y) {
+        uint32_t& m = m_masks[static_cast<size_t>(x)];
+        m = ignore ? (m & ~(1u << y)) : (m | (1u << y));
+    };
+    set(a, b);
+    set(b, a);
+    m_refilterAll = true;
+}
+
+uint32_t PhysicsWorld::LayerMask(int layer) const {
+    return layer >= 0 && layer < 32 ? m_masks[static_cast<size_t>(layer)] : 0xFFFFFFFFu;
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (!(dt > 0.f) || !std::isfinite(dt)) return;
+    PreStep(dt);
+    m_stepping = true;
+    m_world->Step(dt, velocityIterations, positionIterations);
+    m_stepping = false;
+    m_recorder->EndStep();
+    PostStep();
+    Dispatch();
+}
+
+void PhysicsWorld::PreStep(float dt) {
+    for (Rigidbody2D* b : m_bodies) b->BeforeStep(dt);
+    std::vector<Collider2D*> rebuild;
+    for (Collider2D* c : m_colliders)
+        if (c->SyncBeforeStep()) rebuild.push_back(c);
+    for (Collider2D* c : rebuild) c->Rebuild();
+    if (m_refilterAll) {
+        for (Collider2D* c : m_colliders)
+            for (b2Fixture* f : c->m_fixtures) f->Refilter();
+        m_refilterAll = false;
+    }
+    m_world->SetGravity(b2Vec2(m_gravity.x, m_gravity.y));
+}
+
+void PhysicsWorld::PostStep() {
+    std::vector<std::pair<Rigidbody2D*, uint64_t>> frozen;
+    for (Rigidbody2D* b : m_bodies)
+        if (b->AfterStep()) frozen.emplace_back(b, b->GetInstanceID());
+    for (auto& [b, id] : frozen)
+        if (Object::IsAlive(id)) b->onNonFinite.Invoke();
+}
+
+void PhysicsWorld::Dispatch() {
+    if (!m_recorder->hasEvents()) return;
+    const std::vector<ContactEvent> events = m_recorder->TakeEvents();
+    for (const ContactEvent& e : events) {
+        if (!Object::IsAlive(e.idA) || !Object::IsAlive(e.idB)) continue;
+        Deliver(e, true);
+        if (!Object::IsAlive(e.idA) || !Object::IsAlive(e.idB)) continue;
+        Deliver(e, false);
+    }
+}
+
+namespace {
+Collision2D MakeCollision(const ContactEvent& e, Collider2D* self, Collider2D* other, bool sideA) {
+    Collision2D c;
+    c.collider = other;
+    c.otherCollider = self;
+    c.rigidbody = other->attachedRigidbody();
+    c.otherRigidbody = self->attachedRigidbody();
+    c.gameObject = other->gameObject();
+    c.transform = other->transform();
+    c.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
+    const Vector2 normal = sideA ? -e.normal : e.normal;  // from the other collider toward self
+    c.contactCount = e.pointCount;
+    for (int i = 0; i < e.pointCount; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        ContactPoint2D& p = c.contacts[k];
+        p.point = e.points[k];
+        p.normal = normal;
+        p.relativeVelocity = c.relativeVelocity;
+        p.separation = e.separations[k];
+        p.normalImpulse = e.normalImpulses[k];
+        p.tangentImpulse = e.tangentImpulses[k];
+        p.collider = other;
+        p.otherCollider = self;
+        p.rigidbody = c.rigidbody;
+        p.otherRigidbody = c.otherRigidbody;
+    }
+    return c;
+}
+
+void Notify(Component* c, const ContactEvent& e, const Collision2D& collision, Collider2D* other) {
+    switch (e.kind) {
+        case ContactEvent::Kind::CollisionEnter: c->OnCollisionEnter2D(collision); break;
+        case ContactEvent::Kind::CollisionExit: c->OnCollisionExit2D(collision); break;
+        case ContactEvent::Kind::TriggerEnter: c->OnTriggerEnter2D(other); break;
+        case ContactEvent::Kind::TriggerExit: c->OnTriggerExit2D(other); break;
+    }
+}
+}  // namespace
+
+void PhysicsWorld::Deliver(const ContactEvent& e, bool sideA) {
+    Collider2D* self = sideA ? e.a : e.b;
+    Collider2D* other = sideA ? e.b : e.a;
+    const Collision2D collision = MakeCollision(e, self, other, sideA);
+    // The collider's object hears it, and the body's object when the collider sits on a child.
+    GameObject* receivers[2] = {self->gameObject(), nullptr};
+    if (Rigidbody2D* rb = self->attachedRigidbody(); rb && rb->gameObject() != receivers[0])
+        receivers[1] = rb->gameObject();
+    for (GameObject* go : receivers) {
+        if (!go) continue;
+        std::vector<std::pair<Component*, uint64_t>> targets;
+        for (Component* c : go->GetComponents<Component>()) targets.emplace_back(c, c->GetInstanceID());
+        for (auto& [c, id] : targets) {
+            if (!Object::IsAlive(e.idA) || !Object::IsAlive(e.idB)) return;
+            if (Object::IsAlive(id)) Notify(c, e, collision, other);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/math/Vector.h"
+
+class b2World;
+
+namespace engine {
+
+class Collider2D;
+class ContactRecorder;
+class Rigidbody2D;
+struct ContactEvent;
+
+// The one Box2D world of the runtime. Created on first use; while any body or collider exists it
+// steps once per physics step (after the components' FixedUpdate) by Time::fixedDeltaTime, so
+// scaled time and the step length together set the pace: a smaller fixedDeltaTime with a lower
+// timeScale gives a slow motion with finer steps. Around each step it syncs hand-moved
+// transforms and layer changes into Box2D, writes the bodies' poses back, guards against
+// non-finite values and then delivers the recorded contacts to the components, since Box2D
+// forbids changing bodies inside its callbacks.
+class PhysicsWorld {
+public:
+    static constexpr int velocityIterations = 8;
+    static constexpr int positionIterations = 3;
+
+    static PhysicsWorld& Instance();
+    // Back to an empty world with default gravity and layer matrix (tests). Live colliders and
+    // bodies are cut loose first and stay inert until enabled again.
+    static void Reset();
+
+    void Step(float dt);
+    bool stepping() const { return m_stepping; }
+    b2World* native() { return m_world.get(); }
+
+    Vector2 gravity() const { return m_gravity; }
+    float gravityZ() const { return m_gravityZ; }
+    void SetGravity(Vector2 gravity, float z);
+
+    bool LayersCollide(int a, int b) const;
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    uint32_t LayerMask(int layer) const;
+    const uint32_t* layerMasks() const { return m_masks.data(); }
+
+    // Used by colliders and bodies; destructors pass updateHook = false, as the runtime may be
+    // going away with them at exit.
+    void Add(Collider2D* collider);
+    void Remove(Collider2D* collider, bool updateHook = true);
+    void Add(Rigidbody2D* body);
+    void Remove(Rigidbody2D* body, bool updateHook = true);
+
+private:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    void Build();
+    void Detach();
+    void UpdateHook();
+    void PreStep(float dt);
+    void PostStep();
+    void Dispatch();
+    static void Deliver(const ContactEvent& e, bool sideA);
+
+    std::unique_ptr<b2World> m_world;
+    std::unique_ptr<ContactRecorder> m_recorder;
+    std::array<uint32_t, 32> m_masks{};
+    std::vector<Collider2D*> m_colliders;
+    std::vector<Rigidbody2D*> m_bodies;
+    Vector2 m_gravity{0.f, -9.81f};
+    float m_gravityZ = 0.f;
+    Runtime::HookId m_hook = 0;
+    bool m_hooked = false;
+    bool m_refilterAll = false;
+    bool m_stepping = false;
+};
+
+}  // namespace engine
