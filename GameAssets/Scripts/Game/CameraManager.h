@@ -52,6 +52,8 @@ public:
     void ResetGame();
     void SetStartView();
 
+    // After the round controller and the ball, so the camera reads the ball's state of this step.
+    int executionOrder() const override { return 100; }
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;

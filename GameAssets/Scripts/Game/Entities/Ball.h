@@ -123,7 +123,8 @@ private:
     // True when the stop test ended the step.
     bool UpdateStopTimer(bool& timerGrew);
     void ApplyGravity(bool timerGrew);
-    bool GuardFinite(const char* where);
+    void OnNonFinite();
+    void FailNonFinite(const char* what);
 
     void UpdateVisuals();
     void UpdateSize();
@@ -134,6 +135,7 @@ private:
     void OnPlayground(const engine::Collision2D& collision);
     void OnRebound();
     void Squash(const engine::Collision2D& collision);
+    void ShakeCamera();
 
     void OnBird(WorldElement* element);
     void OnSlowMoArea();
@@ -143,6 +145,7 @@ private:
     void Stop();
     void StopInWater();
     void StopInHole();
+    float SniperDistance() const;
     void ReportMission(int mission);
     void Pulse();
 };
