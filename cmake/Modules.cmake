@@ -1,6 +1,10 @@
 # Shared compile settings and the helper that turns a folder into a library.
 add_library(planetee_options INTERFACE)
 target_compile_options(planetee_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports false -Wrestrict/-Wstringop-overflow hits inside std::string at -O2 and above.
+  target_compile_options(planetee_options INTERFACE -Wno-restrict -Wno-stringop-overflow)
+endif()
 if(PLANETEE_SANITIZE)
   target_compile_options(planetee_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(planetee_options INTERFACE -fsanitize=address,undefined)
