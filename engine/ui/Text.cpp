@@ -54,18 +54,19 @@ const TextGenerator::Layout& Text::layout() {
     return m_layout;
 }
 
-float Text::preferredWidth() const {
-    TextGenerator::Settings s = SettingsFor({}, true);
-    s.wrap = false;
-    if (auto* fm = dynamic_cast<FontMeasurer*>(&measurer())) fm->path = fontPath;
-    return TextGenerator::Generate(m_text, s, measurer()).width;
-}
-
-float Text::preferredHeight() const {
+float Text::Preferred(int axis) const {
     const RectTransform* rt = rectTransform();
-    const TextGenerator::Settings s = SettingsFor(rt ? rt->rect().size() : Vector2{}, true);
+    TextGenerator::Settings s = SettingsFor(rt ? rt->rect().size() : Vector2{}, true);
+    if (axis == 0) {
+        s.wrap = false;
+        s.extents = {};
+    }
+    Cached& c = m_preferred[axis];
+    if (c.valid && c.text == m_text && c.font == fontPath && SameSettings(c.settings, s)) return c.value;
     if (auto* fm = dynamic_cast<FontMeasurer*>(&measurer())) fm->path = fontPath;
-    return TextGenerator::Generate(m_text, s, measurer()).height;
+    const TextGenerator::Layout l = TextGenerator::Generate(m_text, s, measurer());
+    c = {true, m_text, fontPath, s, axis == 0 ? l.width : l.height};
+    return c.value;
 }
 
 void Text::Draw(const UIDrawContext& ctx) {
@@ -75,7 +76,7 @@ void Text::Draw(const UIDrawContext& ctx) {
     if (!rt) return;
     const Rect r = rt->rect();
     const TextGenerator::Layout& l = layout();
-    const auto font = Font::Get(l.fontSize, fontPath);
+    const auto font = FontMeasurer::FontFor(fontPath, l.fontSize);
     if (!font) return;
     const bool truncate = verticalOverflow == VerticalWrapMode::Truncate;
     for (const TextGenerator::Piece& piece : l.pieces) {

@@ -36,8 +36,8 @@ public:
     const TextGenerator::Layout& layout();
     // The font size drawn (best fit may choose another than fontSize).
     int cachedFontSize() { return layout().fontSize; }
-    float preferredWidth() const override;
-    float preferredHeight() const override;
+    float preferredWidth() const override { return Preferred(0); }
+    float preferredHeight() const override { return Preferred(1); }
 
     void Draw(const UIDrawContext& context) override;
 
@@ -47,6 +47,16 @@ public:
 
 private:
     TextGenerator::Settings SettingsFor(Vector2 extents, bool forPreferred) const;
+    float Preferred(int axis) const;
+
+    struct Cached {
+        bool valid = false;
+        std::string text;
+        std::string font;
+        TextGenerator::Settings settings;
+        float value = 0.f;
+    };
+    mutable Cached m_preferred[2];
 
     std::string m_text;
     TextGenerator::Layout m_layout;

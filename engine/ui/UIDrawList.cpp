@@ -1,6 +1,7 @@
 #include "engine/ui/UIDrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 
 namespace engine {
@@ -21,11 +22,67 @@ void UIDrawList::Clear() {
     m_clip.reset();
 }
 
+bool UIDrawList::TryAddRect(SDL_Texture* texture, const Vertex* q) {
+    // Corners in the order lower-left, upper-left, upper-right, lower-right of an unrotated quad.
+    const bool aligned = q[0].position.x == q[1].position.x && q[2].position.x == q[3].position.x &&
+                         q[1].position.y == q[2].position.y && q[0].position.y == q[3].position.y &&
+                         q[0].position.x < q[2].position.x && q[1].position.y < q[0].position.y;
+    const bool uvAligned = q[0].uv.x == q[1].uv.x && q[2].uv.x == q[3].uv.x && q[1].uv.y == q[2].uv.y &&
+                           q[0].uv.y == q[3].uv.y && q[0].uv.x <= q[2].uv.x && q[1].uv.y <= q[0].uv.y;
+    const bool flat = q[0].color == q[1].color && q[0].color == q[2].color && q[0].color == q[3].color;
+    if (!aligned || !uvAligned || !flat) return false;
+    Batch b;
+    b.texture = texture;
+    b.clip = m_clip;
+    b.isRect = true;
+    b.dst = {q[1].position.x, q[1].position.y, q[2].position.x - q[1].position.x, q[0].position.y - q[1].position.y};
+    b.uvLo = q[1].uv;
+    b.uvHi = q[3].uv;
+    b.color = {Byte(q[0].color.r), Byte(q[0].color.g), Byte(q[0].color.b), Byte(q[0].color.a)};
+    m_batches.push_back(b);
+    return true;
+}
+
+int UIDrawList::rectCount() const {
+    int n = 0;
+    for (const Batch& b : m_batches) n += b.isRect ? 1 : 0;
+    return n;
+}
+
+void UIDrawList::FlushRect(SDL_Renderer* renderer, const Batch& b) {
+    if (!b.texture) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, b.color.r, b.color.g, b.color.b, b.color.a);
+        SDL_RenderFillRectF(renderer, &b.dst);
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_QueryTexture(b.texture, nullptr, nullptr, &w, &h);
+    const SDL_Rect src{static_cast<int>(std::lround(b.uvLo.x * w)), static_cast<int>(std::lround(b.uvLo.y * h)),
+                       static_cast<int>(std::lround((b.uvHi.x - b.uvLo.x) * w)),
+                       static_cast<int>(std::lround((b.uvHi.y - b.uvLo.y) * h))};
+    if (src.w <= 0 || src.h <= 0) return;
+    SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(b.texture, b.color.r, b.color.g, b.color.b);
+    SDL_SetTextureAlphaMod(b.texture, b.color.a);
+    SDL_RenderCopyF(renderer, b.texture, &src, &b.dst);
+    SDL_SetTextureColorMod(b.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(b.texture, 255);
+}
+
 void UIDrawList::Add(SDL_Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                      int indexCount) {
     if (vertexCount <= 0 || indexCount <= 0) return;
-    const bool extend =
-        !m_batches.empty() && m_batches.back().texture == texture && SameClip(m_batches.back().clip, m_clip);
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    const bool quads = vertexCount % 4 == 0 && indexCount == vertexCount / 4 * 6 &&
+                       std::equal(kQuad, kQuad + 6, indices);
+    if (quads && vertexCount == 4 && TryAddRect(texture, vertices)) return;
+    if (quads && vertexCount > 4) {  // a nine-slice: each piece on its own
+        for (int q = 0; q < vertexCount / 4; ++q) Add(texture, vertices + 4 * q, 4, kQuad, 6);
+        return;
+    }
+    const bool extend = !m_batches.empty() && !m_batches.back().isRect && m_batches.back().texture == texture &&
+                        SameClip(m_batches.back().clip, m_clip);
     if (!extend) m_batches.push_back({texture, m_clip, static_cast<int>(m_indices.size()), 0});
     const int base = static_cast<int>(m_vertices.size());
     for (int i = 0; i < vertexCount; ++i) {
@@ -56,6 +113,10 @@ void UIDrawList::Flush(SDL_Renderer* renderer) {
             SDL_RenderSetClipRect(renderer, &clip);
         } else {
             SDL_RenderSetClipRect(renderer, outerClipped ? &outer : nullptr);
+        }
+        if (b.isRect) {
+            FlushRect(renderer, b);
+            continue;
         }
         if (b.texture) SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(renderer, b.texture, m_vertices.data(), static_cast<int>(m_vertices.size()),

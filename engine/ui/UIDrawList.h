@@ -31,16 +31,25 @@ public:
     void Flush(SDL_Renderer* renderer);
 
     int batchCount() const { return static_cast<int>(m_batches.size()); }
+    int rectCount() const;
     int vertexCount() const { return static_cast<int>(m_vertices.size()); }
     const std::vector<SDL_Vertex>& vertices() const { return m_vertices; }
 
 private:
+    // Triangles, or one axis-aligned rectangle of one colour, which renderers copy much faster
+    // (the software renderer blits it instead of rasterizing two triangles).
     struct Batch {
         SDL_Texture* texture = nullptr;
         std::optional<SDL_Rect> clip;
         int firstIndex = 0;
         int indexCount = 0;
+        bool isRect = false;
+        SDL_FRect dst{};
+        Vector2 uvLo, uvHi;
+        SDL_Color color{};
     };
+    bool TryAddRect(SDL_Texture* texture, const Vertex* quad);
+    void FlushRect(SDL_Renderer* renderer, const Batch& b);
 
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_indices;
