@@ -28,8 +28,26 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
 
 std::once_flag g_curlInit;
 std::mutex g_threadsMutex;
+using Worker = std::pair<std::thread, std::shared_ptr<HttpRequest>>;
+
+// Finished workers are joined; a worker still waiting for a silent server is left to run out on
+// its own (it owns everything it touches), so neither quitting nor exit waits for the timeout.
+void Retire(std::vector<Worker>& workers) {
+    for (auto& [thread, request] : workers) {
+        if (!thread.joinable()) continue;
+        if (request->isDone())
+            thread.join();
+        else
+            thread.detach();
+    }
+    workers.clear();
+}
+
 // Worker threads with their requests; finished ones are joined at the next request.
-std::vector<std::pair<std::thread, std::shared_ptr<HttpRequest>>> g_threads;
+struct Workers {
+    std::vector<Worker> list;
+    ~Workers() { Retire(list); }
+} g_threads;
 
 void Perform(const std::string& url, double timeout, size_t limit, const std::shared_ptr<HttpRequest>& request,
              long& code, std::string& body, std::string& error) {
@@ -67,7 +85,7 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url) {
     const double timeout = timeoutSeconds;
     const size_t limit = maxBodyBytes;
     std::lock_guard lock(g_threadsMutex);
-    std::erase_if(g_threads, [](auto& entry) {
+    std::erase_if(g_threads.list, [](auto& entry) {
         if (!entry.second->isDone()) return false;
         entry.first.join();
         return true;
@@ -81,25 +99,17 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url) {
         request->m_error = std::move(error);
         request->m_done.store(true, std::memory_order_release);
     });
-    g_threads.emplace_back(std::move(worker), request);
+    g_threads.list.emplace_back(std::move(worker), request);
     return request;
 }
 
 void Http::WaitAll() {
-    std::vector<std::pair<std::thread, std::shared_ptr<HttpRequest>>> threads;
+    std::vector<Worker> workers;
     {
         std::lock_guard lock(g_threadsMutex);
-        threads.swap(g_threads);
+        workers.swap(g_threads.list);
     }
-    for (auto& entry : threads) {
-        if (!entry.first.joinable()) continue;
-        // A request still waiting for a silent server is left to finish on its own, so quitting
-        // never waits for the timeout; it owns everything it touches.
-        if (entry.second->isDone())
-            entry.first.join();
-        else
-            entry.first.detach();
-    }
+    Retire(workers);
 }
 
 bool ParseUnsigned32(const std::string& body, uint32_t& out) {
