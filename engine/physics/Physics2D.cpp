@@ -1,5 +1,6 @@
 #include "engine/physics/Physics2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <box2d/box2d.h>
@@ -54,6 +55,18 @@ private:
     int m_mask;
 };
 
+// Loops are hollow for Box2D and their pieces' boxes miss their inside: ask the outline itself.
+Collider2D* OutlineContaining(Vector2 point, int layerMask) {
+    for (Collider2D* c : PhysicsWorld::Instance().colliders()) {
+        const auto& fixtures = c->nativeFixtures();
+        const bool loop = std::any_of(fixtures.begin(), fixtures.end(),
+                                      [](const b2Fixture* f) { return f->GetType() == b2Shape::e_chain; });
+        Collider2D* accepted = nullptr;
+        if (loop && Accepts(fixtures.front(), layerMask, &accepted) && c->OverlapPoint(point)) return c;
+    }
+    return nullptr;
+}
+
 bool CircleTouches(b2Fixture* fixture, const b2CircleShape& circle) {
     const b2Transform identity(b2Vec2(0.f, 0.f), b2Rot(0.f));
     const b2Shape* shape = fixture->GetShape();
@@ -107,12 +120,10 @@ Collider2D* Physics2D::OverlapCircle(Vector2 point, float radius, int layerMask)
     b2CircleShape circle;
     circle.m_p = b2Vec2(point.x, point.y);
     circle.m_radius = radius;
-    for (b2Fixture* f : query.fixtures) {
-        Collider2D* c = ContactRecorder::ColliderOf(f);
-        // Chains are hollow for Box2D; the collider's own test sees a centre inside the outline.
-        if (CircleTouches(f, circle) || c->OverlapPoint(point)) return c;
-    }
-    return nullptr;
+    for (b2Fixture* f : query.fixtures)
+        if (CircleTouches(f, circle) || ContactRecorder::ColliderOf(f)->OverlapPoint(point))
+            return ContactRecorder::ColliderOf(f);
+    return OutlineContaining(point, layerMask);
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
@@ -122,11 +133,9 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
     box.lowerBound = b2Vec2(point.x, point.y);
     box.upperBound = b2Vec2(point.x, point.y);
     PhysicsWorld::Instance().native()->QueryAABB(&query, box);
-    for (b2Fixture* f : query.fixtures) {
-        Collider2D* c = ContactRecorder::ColliderOf(f);
-        if (c->OverlapPoint(point)) return c;
-    }
-    return nullptr;
+    for (b2Fixture* f : query.fixtures)
+        if (ContactRecorder::ColliderOf(f)->OverlapPoint(point)) return ContactRecorder::ColliderOf(f);
+    return OutlineContaining(point, layerMask);
 }
 
 }  // namespace engine

@@ -46,6 +46,9 @@ public:
     uint32_t LayerMask(int layer) const;
     const uint32_t* layerMasks() const { return m_masks.data(); }
 
+    // Colliders that currently have shapes.
+    const std::vector<Collider2D*>& colliders() const { return m_colliders; }
+
     // Used by colliders and bodies; destructors pass updateHook = false, as the runtime may be
     // going away with them at exit.
     void Add(Collider2D* collider);

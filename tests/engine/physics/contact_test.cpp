@@ -1,0 +1,192 @@
+// Bounces, tunnelling, contact dispatch and the data it carries, triggers, layers, materials.
+#include "PhysicsFixture.h"
+
+#include "engine/core/Object.h"
+
+namespace physics_test {
+
+struct BounceCase {
+    float ball, ground, expected;
+};
+
+TEST_F(PhysicsTest, BouncinessCombinesAsTheMaximum) {
+    for (const BounceCase c : {BounceCase{0.f, 0.8f, 0.8f}, {0.8f, 0.f, 0.8f}, {0.5f, 0.8f, 0.8f}, {0.f, 0.f, 0.f}}) {
+        SetUp();
+        Ground(c.ground);
+        Rigidbody2D* ball = Ball({0.f, 3.f}, 0.25f, c.ball);
+        auto* rec = ball->GetComponent<Recorder>();
+        for (int i = 0; i < 100 && rec->enters.empty(); ++i) Frames(1);
+        ASSERT_EQ(rec->enters.size(), 1u) << "ball " << c.ball << " ground " << c.ground;
+        const float impact = -rec->enters[0].relativeVelocity.y;
+        EXPECT_GT(impact, 5.f);
+        EXPECT_NEAR(rec->velocityAtEnter[0].y / impact, c.expected, 0.06f) << c.ball << "/" << c.ground;
+    }
+}
+
+TEST_F(PhysicsTest, FastBallNeverTunnelsThroughThinGround) {
+    for (float dt : {0.02f, 0.005f, 0.001f}) {
+        SetUp();
+        Time::fixedDeltaTime = dt;
+        Ground(0.f, 0, 0.05f);
+        Rigidbody2D* ball = Ball({0.3f, 3.f}, 0.1f);
+        ball->SetVelocity({0.f, -500.f});
+        float lowest = 3.f;
+        for (int i = 0; i < 100; ++i) {
+            PhysicsWorld::Instance().Step(dt);
+            lowest = std::min(lowest, ball->position().y);
+        }
+        EXPECT_GT(lowest, 0.f) << "dt " << dt;
+        EXPECT_EQ(ball->GetComponent<Recorder>()->enters.size(), 1u);
+    }
+}
+
+TEST_F(PhysicsTest, CollisionIsDispatchedAfterTheStepWithThePreImpactVelocity) {
+    PolygonCollider2D* ground = Ground();
+    auto* groundRec = ground->gameObject()->AddComponent<Recorder>();
+    Rigidbody2D* ball = Ball({0.f, 1.f});
+    ball->SetGravityScale(0.f);
+    ball->SetVelocity({3.f, -20.f});
+    auto* rec = ball->GetComponent<Recorder>();
+    Frames(10);
+    ASSERT_EQ(rec->enters.size(), 1u);
+    const Collision2D& hit = rec->enters[0];
+    EXPECT_FALSE(rec->steppingAtEnter[0]);
+    EXPECT_NEAR(hit.relativeVelocity.x, 3.f, 1e-3f);
+    EXPECT_NEAR(hit.relativeVelocity.y, -20.f, 1e-3f);
+    EXPECT_EQ(hit.collider, ground);
+    EXPECT_EQ(hit.otherCollider, ball->GetComponent<CircleCollider2D>());
+    EXPECT_EQ(hit.gameObject, ground->gameObject());
+    EXPECT_EQ(hit.otherRigidbody, ball);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    ASSERT_GE(hit.contactCount, 1);
+    EXPECT_NEAR(hit.GetContact(0).normal.y, 1.f, 1e-3f);  // from the ground toward the ball
+    EXPECT_NEAR(hit.GetContact(0).point.y, 0.f, 0.02f);
+    EXPECT_GT(hit.GetContact(0).normalImpulse, 0.f);
+    // The ground hears the same contact from its side.
+    ASSERT_EQ(groundRec->enters.size(), 1u);
+    EXPECT_NEAR(groundRec->enters[0].relativeVelocity.y, 20.f, 1e-3f);
+    EXPECT_NEAR(groundRec->enters[0].GetContact(0).normal.y, -1.f, 1e-3f);
+    EXPECT_EQ(groundRec->enters[0].rigidbody, ball);
+}
+
+struct Launcher : Component {
+    void OnCollisionEnter2D(const Collision2D&) override { GetComponent<Rigidbody2D>()->SetVelocity({0.f, 30.f}); }
+};
+
+TEST_F(PhysicsTest, HandlersMayChangeBodiesAndDestroyObjects) {
+    Ground();
+    Rigidbody2D* ball = Ball({0.f, 1.f});
+    ball->gameObject()->AddComponent<Launcher>();
+    Frames(40);
+    EXPECT_GT(ball->position().y, 3.f);  // the velocity set in the handler took effect
+
+    // The ground's handler (delivered first) destroys the ball: the ball's side is skipped.
+    SetUp();
+    struct Killer : Component {
+        void OnCollisionEnter2D(const Collision2D& c) override { Object::Destroy(c.gameObject); }
+    };
+    Ground()->gameObject()->AddComponent<Killer>();
+    Ball({0.f, 1.f});
+    int steps = 0;
+    while (Runtime::Instance().objectCount() == 2 && steps++ < 100) PhysicsWorld::Instance().Step(0.02f);
+    EXPECT_EQ(Runtime::Instance().objectCount(), 1u);
+    PhysicsWorld::Instance().Step(0.02f);  // the exit of the destroyed ball is dropped quietly
+}
+
+TEST_F(PhysicsTest, ConcaveTriggerEntersAndExitsOnce) {
+    GameObject* zone = GameObject::Create("zone");
+    auto* trigger = zone->AddComponent<PolygonCollider2D>();
+    trigger->SetIsTrigger(true);
+    // An L-shaped area: several convex pieces, one trigger.
+    trigger->SetPath(0, {{-2.f, -2.f}, {2.f, -2.f}, {2.f, -1.f}, {-1.f, -1.f}, {-1.f, 2.f}, {-2.f, 2.f}});
+    EXPECT_GT(trigger->shapeCount(), 1);
+    auto* zoneRec = zone->AddComponent<Recorder>();
+    Rigidbody2D* ball = Ball({-6.f, -1.5f}, 0.2f);
+    ball->SetGravityScale(0.f);
+    ball->SetVelocity({10.f, 0.f});
+    Frames(100);
+    auto* rec = ball->GetComponent<Recorder>();
+    EXPECT_EQ(rec->triggerEnters.size(), 1u);
+    EXPECT_EQ(rec->triggerExits.size(), 1u);
+    EXPECT_EQ(zoneRec->triggerEnters.size(), 1u);
+    EXPECT_TRUE(rec->enters.empty());
+    EXPECT_NEAR(ball->velocity().x, 10.f, 1e-3f);  // a trigger does not deflect
+    ASSERT_FALSE(rec->triggerEnters.empty());
+    EXPECT_EQ(rec->triggerEnters[0], trigger);
+}
+
+TEST_F(PhysicsTest, SubmergedLayerPassesThroughTheWaterSurface) {
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(Physics2D::submergedLayer, Physics2D::waterLayer));
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(0, Physics2D::waterLayer));
+    GameObject* floor = GameObject::Create("floor");
+    floor->transform()->SetPosition({0.f, -5.f});
+    floor->AddComponent<PolygonCollider2D>()->SetPath(0, {{-20.f, -1.f}, {20.f, -1.f}, {20.f, 0.f}, {-20.f, 0.f}});
+    Ground(0.f, Physics2D::waterLayer);  // the water surface at y = 0
+    Rigidbody2D* ball = Ball({0.f, 1.f});
+    Frames(100);
+    EXPECT_NEAR(ball->position().y, 0.25f, 0.05f);  // rests on the water surface
+    ball->gameObject()->SetLayer(Physics2D::submergedLayer);
+    Frames(150);
+    EXPECT_NEAR(ball->position().y, -4.75f, 0.05f);  // sank onto the floor
+
+    Physics2D::IgnoreLayerCollision(Physics2D::submergedLayer, 0, true);
+    Frames(50);
+    EXPECT_LT(ball->position().y, -5.f);  // the matrix change applies to running contacts
+    EXPECT_EQ(Physics2D::GetLayerCollisionMask(Physics2D::submergedLayer) & (1 << 0), 0);
+}
+
+TEST_F(PhysicsTest, MaterialChangeAppliesOnlyWhenAssignedAgain) {
+    PolygonCollider2D* ground = Ground();
+    auto material = Material(0.f);
+    ground->SetSharedMaterial(material);
+    Rigidbody2D* ball = Ball({0.f, 3.f});
+    auto* rec = ball->GetComponent<Recorder>();
+    auto dropAndRebound = [&] {
+        ball->SetPosition({0.f, 3.f});
+        ball->SetVelocity({});
+        rec->enters.clear();
+        rec->velocityAtEnter.clear();
+        for (int i = 0; i < 100 && rec->enters.empty(); ++i) Frames(1);
+        return rec->velocityAtEnter.empty() ? 0.f : rec->velocityAtEnter[0].y;
+    };
+    EXPECT_NEAR(dropAndRebound(), 0.f, 0.1f);
+    material->bounciness = 1.f;
+    EXPECT_NEAR(dropAndRebound(), 0.f, 0.1f);
+    EXPECT_FLOAT_EQ(ground->bounciness(), 0.f);
+    ground->SetSharedMaterial(material);
+    EXPECT_FLOAT_EQ(ground->bounciness(), 1.f);
+    EXPECT_GT(dropAndRebound(), 6.f);
+}
+
+TEST_F(PhysicsTest, ContactsQueryFillsABufferOfTen) {
+    PolygonCollider2D* ground = Ground();
+    GameObject* raft = GameObject::Create("raft");
+    raft->transform()->SetPosition({0.f, 0.3f});
+    for (int i = 0; i < 16; ++i) {
+        auto* c = raft->AddComponent<CircleCollider2D>();
+        c->SetRadius(0.25f);
+        c->SetOffset({-7.5f + i * 1.f, 0.f});
+    }
+    auto* rb = raft->AddComponent<Rigidbody2D>();
+    Frames(50);
+    std::array<ContactPoint2D, Rigidbody2D::contactBufferSize> buffer;
+    EXPECT_EQ(rb->GetContacts(buffer), 10);
+    ContactPoint2D big[20];
+    const int all = rb->GetContacts(big, 20);  // the raft may rock on a few of its 16 feet
+    EXPECT_GT(all, 10);
+    EXPECT_LE(all, 16);
+    EXPECT_NEAR(buffer[0].normal.y, 1.f, 1e-3f);
+    EXPECT_EQ(buffer[0].collider, ground);
+    EXPECT_EQ(buffer[0].otherRigidbody, rb);
+    EXPECT_TRUE(rb->IsTouching(ground));
+    EXPECT_TRUE(rb->IsTouchingLayers(1 << 0));
+    EXPECT_FALSE(rb->IsTouchingLayers(1 << 5));
+    EXPECT_TRUE(ground->IsTouchingLayers());
+
+    rb->SetVelocity({0.f, 20.f});
+    Frames(5);
+    EXPECT_EQ(rb->GetContacts(buffer), 0);
+    EXPECT_FALSE(rb->IsTouchingLayers());
+}
+
+}  // namespace physics_test
