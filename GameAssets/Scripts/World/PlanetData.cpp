@@ -192,6 +192,7 @@ PlanetData::Placed ReadPlaced(const Reader& r, bool typed, bool sized) {
         r.ExpectObject({"type", "sprite", "at", "height", "scale"});
         p.type = EnumByName<Obstacle>(r["type"], kObstacleNames);
         if (p.type == Obstacle::None) r.FailField("type", "an obstacle needs a type");
+        if (p.type == Obstacle::Hill) r.FailField("type", "hills are listed under \"hills\"");
     } else if (sized) {
         r.ExpectObject({"at", "height", "width", "depth"});
     } else {
