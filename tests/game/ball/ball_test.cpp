@@ -193,6 +193,20 @@ TEST_F(BallTest, ASmashSlowsTimeAndThePhysicsStepAndThenRestoresBoth) {
     EXPECT_GT(engine::Time::realtimeSinceStartup(), 0.5f);
 }
 
+TEST_F(BallTest, DestroyingTheBallDuringASlowMotionRestoresTime) {
+    DriveTweens();
+    Ground(Type::SlowMo, 1.f, 10.f, 3.f, 14.f, 0.f, true);
+    MakeBall({0.f, 12.f}, {10.f, 0.f});
+    ball->Play(false);
+    RunUntil([&] { return ball->isSlowMo; }, 50);
+    Frame();
+    ASSERT_LT(engine::Time::timeScale, 1.f);
+    engine::Object::Destroy(ball->gameObject());
+    Frame();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.f);
+    EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime, 0.02f);
+}
+
 TEST_F(BallTest, ASlowMotionAreaZoomsOutAndClearsSlowMoAtTheEnd) {
     DriveTweens();
     Ground(Type::SlowMo, 1.f, 10.f, 3.f, 14.f, 0.f, true);

@@ -97,10 +97,10 @@ void Ball::Start() {
 
 void Ball::OnDestroy() {
     if (body) body->onNonFinite.Remove(this, &Ball::OnNonFinite);
-    const bool timeEffectRunning = engine::TweenManager::Instance().IsTweening(this) && isSlowMo;
-    engine::TweenManager::Instance().KillByTarget(this);
+    const bool timeAltered = Time::timeScale != 1.f || Time::fixedDeltaTime != baseFixedDeltaTime;
+    const bool timeEffectCut = engine::TweenManager::Instance().KillByTarget(this) > 0 && timeAltered;
     // A slow motion cut short would leave the whole game slowed down.
-    if (timeEffectRunning || Time::timeScale < 1.f) {
+    if (timeEffectCut) {
         Time::timeScale = 1.f;
         Time::fixedDeltaTime = baseFixedDeltaTime;
     }
