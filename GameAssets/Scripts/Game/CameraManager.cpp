@@ -57,8 +57,7 @@ void CameraManager::SetPerfectYDelta(float delta, float duration) {
                         .SetTarget(this);
 }
 
-void CameraManager::SetPlaygroundView(engine::Vector2 /*betweenBallAndPole*/, float angle, float width,
-                                      bool isFlying) {
+void CameraManager::SetPlaygroundView(engine::Vector2 /*betweenBallAndPole*/, float angle, float width, bool isFlying) {
     m_zoomSpeed *= 0.3f;
     m_translationSpeed *= 0.1f;
     m_followBall = false;
@@ -110,8 +109,8 @@ void CameraManager::ComputeCameraZoom() {
 
 void CameraManager::ComputeCameraPosition() {
     const float h = std::max(BallHeight(), m_ballStartHeight);
-    m_targetPosition = Vector3(0.5f * h - 1.7f, m_cameraHeight + 0.5f * h + m_targetPerfectYDelta,
-                               transform()->localPosition().z);
+    m_targetPosition =
+        Vector3(0.5f * h - 1.7f, m_cameraHeight + 0.5f * h + m_targetPerfectYDelta, transform()->localPosition().z);
 }
 
 void CameraManager::ComputeCameraPositionZoom() {

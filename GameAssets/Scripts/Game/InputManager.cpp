@@ -66,8 +66,6 @@ Vector2 InputManager::LastPos() {
 }
 Vector2 InputManager::StartPosRaw() { return Live() ? s_singleton->m_mobileInputs->StartPos() : Vector2{}; }
 Vector2 InputManager::LastPosRaw() { return Live() ? s_singleton->m_mobileInputs->LastPos() : Vector2{}; }
-Vector2 InputManager::StartPosScreen() {
-    return Live() ? s_singleton->m_mobileInputs->StartPosScreen() : Vector2{};
-}
+Vector2 InputManager::StartPosScreen() { return Live() ? s_singleton->m_mobileInputs->StartPosScreen() : Vector2{}; }
 Vector2 InputManager::LastPosScreen() { return Live() ? s_singleton->m_mobileInputs->LastPosScreen() : Vector2{}; }
 Vector2 InputManager::LerpedPos() { return Live() ? s_singleton->m_lerpedPos : Vector2{}; }

@@ -16,8 +16,8 @@ class ShotArea : public engine::Component,
 public:
     using MoveEvent = engine::Event<engine::Vector2>;
 
-    engine::Event<> onPress;    // the first finger went down
-    engine::Event<> onRelease;  // the last finger went up
+    engine::Event<> onPress;        // the first finger went down
+    engine::Event<> onRelease;      // the last finger went up
     MoveEvent onValueChange;        // a drag moved; argument = axis
     MoveEvent onValueChangeScreen;  // a drag moved; argument = axisScreen
 

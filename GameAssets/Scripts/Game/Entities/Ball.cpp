@@ -281,12 +281,23 @@ void Ball::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (body->velocity().SqrMagnitude() > 13.f) Pulse();
     const Type type = element->worldElementType();
     switch (type) {
-        case Type::Fair: OnFair(collision); break;
-        case Type::Water: OnWater(collision); break;
-        case Type::Obstacle: OnObstacle(collision, element); break;
-        case Type::Playground: OnPlayground(collision); break;
-        case Type::Rebound: OnRebound(); break;
-        default: break;
+        case Type::Fair:
+            OnFair(collision);
+            break;
+        case Type::Water:
+            OnWater(collision);
+            break;
+        case Type::Obstacle:
+            OnObstacle(collision, element);
+            break;
+        case Type::Playground:
+            OnPlayground(collision);
+            break;
+        case Type::Rebound:
+            OnRebound();
+            break;
+        default:
+            break;
     }
     onLand.Invoke(type);
     if (collision.contactCount > 0) Squash(collision);
@@ -405,9 +416,14 @@ void Ball::OnTriggerEnter2D(engine::Collider2D* other) {
             StopInHole();
             if (m_playground) m_playground->AnimateBasket();
             break;
-        case Type::Bird: OnBird(element); break;
-        case Type::SlowMo: OnSlowMoArea(); break;
-        default: break;
+        case Type::Bird:
+            OnBird(element);
+            break;
+        case Type::SlowMo:
+            OnSlowMoArea();
+            break;
+        default:
+            break;
     }
 }
 
@@ -452,11 +468,10 @@ void Ball::StartSlowMotion(bool clearsSlowMo) {
         .SetEase(engine::Ease::InSine)
         .SetTarget(this)
         .OnComplete([this, clearsSlowMo] {
-            m_fixedTimeScaleTween =
-                engine::Tween::To(&Ball::GetFixedTimeScale, &Ball::SetFixedTimeScale, baseFixedDeltaTime,
-                                  kSlowOutDuration)
-                    .SetEase(engine::Ease::InSine)
-                    .SetTarget(this);
+            m_fixedTimeScaleTween = engine::Tween::To(&Ball::GetFixedTimeScale, &Ball::SetFixedTimeScale,
+                                                      baseFixedDeltaTime, kSlowOutDuration)
+                                        .SetEase(engine::Ease::InSine)
+                                        .SetTarget(this);
             if (clearsSlowMo) m_fixedTimeScaleTween.OnComplete([this] { isSlowMo = false; });
         });
 }
@@ -515,8 +530,8 @@ float Ball::SniperDistance() const {
     if (index >= static_cast<int>(missions.size()) || missions[static_cast<size_t>(index)].levels.empty())
         return std::numeric_limits<float>::infinity();
     const auto& levels = missions[static_cast<size_t>(index)].levels;
-    const int level = std::clamp(Game::ApplicationManager::datas().GetMissionLevel(index), 0,
-                                 static_cast<int>(levels.size()) - 1);
+    const int level =
+        std::clamp(Game::ApplicationManager::datas().GetMissionLevel(index), 0, static_cast<int>(levels.size()) - 1);
     return static_cast<float>(levels[static_cast<size_t>(level)].quantity);
 }
 
