@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Game::Helpers {
@@ -10,6 +12,8 @@ public:
     static int GetRandomWeighted(const std::vector<int>& weights);
     // The linear map taking valueMin to resultMin and valueMax to resultMax.
     static float MapBetween(float value, float valueMin, float valueMax, float resultMin, float resultMax);
+    // A currency amount as shown to the player: 999, 1.23K, 12.3K, 123K, 1.50M ... (the culture's separators).
+    static std::string ConvertToEgineeringNotation(uint64_t value);
 };
 
 }  // namespace Game::Helpers

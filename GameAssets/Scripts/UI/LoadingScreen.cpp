@@ -1,13 +1,17 @@
 #include "UI/LoadingScreen.h"
 
 #include "ApplicationManager.h"
+#include "UI/Spinner.h"
+#include "UI/UIFactory.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Easing.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace Game::UI {
@@ -88,6 +92,32 @@ engine::Routine LoadingScreen::EndSplash() {
     }
     FadeOut(m_viewPortFront, 0.2f);
     FadeOut(m_viewPortBack, 0.2f).OnComplete(finish);
+}
+
+LoadingScreen* LoadingScreen::Create(int sortingOrder) {
+    engine::Canvas* canvas = engine::Canvas::Create("LoadingScreen", sortingOrder);
+    engine::RectTransform* root = canvas->rectTransform();
+    UIFactory::Veil(root, engine::Color(0.11f, 0.13f, 0.32f, 1.f));
+    engine::RectTransform* logo = UIFactory::Node("Logo", root, {0.5f, 0.5f}, {0.f, 260.f}, {760.f, 354.f});
+    UIFactory::Picture(logo, "ui_logo")->preserveAspect = true;
+    engine::RectTransform* loader = UIFactory::Node("Loader", root, {0.5f, 0.5f}, {0.f, -180.f}, {170.f, 170.f});
+    UIFactory::Picture(loader, "ui_icon_wheel");
+    loader->gameObject()->AddComponent<Spinner>();
+    engine::RectTransform* message = UIFactory::Node("Message", root, {0.5f, 0.5f}, {0.f, -380.f}, {960.f, 120.f});
+    engine::Text* text = UIFactory::Label(message, "", 50, engine::Color::white());
+    text->resizeTextForBestFit = true;
+    engine::Image* back = UIFactory::Picture(UIFactory::Fill("SplashBack", root), "ui_splash");
+    engine::RectTransform* frontRect = UIFactory::Fill("SplashFront", root, 90.f);
+    engine::Image* front = UIFactory::Picture(frontRect, "ui_logo");
+    front->preserveAspect = true;
+    back->gameObject()->SetActive(false);
+    front->gameObject()->SetActive(false);
+    auto* screen = canvas->gameObject()->AddComponent<LoadingScreen>();
+    screen->m_loader = loader->gameObject();
+    screen->m_loadingText = text;
+    screen->m_viewPortBack = back;
+    screen->m_viewPortFront = front;
+    return screen;
 }
 
 }  // namespace Game::UI

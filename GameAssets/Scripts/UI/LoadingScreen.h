@@ -28,6 +28,10 @@ public:
     static void HideSplashScreen();
     static bool isSplashActive() { return s_singleton && s_singleton->m_splashScreenActivated; }
 
+    // The loading screen over everything (its own canvas at `sortingOrder`): a veil, a busy
+    // indicator, the message line and the two splash pictures, hidden.
+    static LoadingScreen* Create(int sortingOrder = 1000);
+
     void Awake() override;
     void OnDestroy() override;
 

@@ -1,6 +1,12 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+
+namespace engine {
+class RectTransform;
+}
 
 namespace Game::UI {
 class PushButton;
@@ -22,6 +28,12 @@ public:
     void Start() override;
     void OnDestroy() override;
     void OnAcceptButtonPressed();
+
+    // The consent panel, hidden, under `parent` (a full-screen UI object).
+    static GDPRPanel* Create(engine::RectTransform* parent);
+
+private:
+    uint64_t m_boundButtonId = 0;
 };
 
 }  // namespace Game::InitScene::UI
