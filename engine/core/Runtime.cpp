@@ -193,6 +193,7 @@ void Runtime::ProcessDestroyQueue() {
             c->m_destroyed = true;
             m_componentsDirty = true;
             std::erase_if(m_startQueue, [&](const Component* s) { return s == c; });
+            std::erase(m_components, c);  // it is freed below: the callback list must not keep it
             auto& owned = c->m_gameObject->m_components;
             std::erase_if(owned, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
