@@ -98,7 +98,9 @@ void PlanetManager::Walk(float start, float limit, Spacing spacing, const std::v
     if (pick.empty()) return;
     const float perimeter = endRadius() * 2.f * 3.1415927f;
     for (float s = start; s < limit;) {
-        s += spacing();
+        const float step = spacing();
+        if (!(step > 0.f)) return;  // a spacing of zero would never reach the limit
+        s += step;
         const Template& t = pick[static_cast<size_t>(Random::Range(0, static_cast<int>(pick.size())))];
         engine::GameObject* instance = t.Instantiate(parent);
         if (!instance) continue;
@@ -164,6 +166,8 @@ void PlanetManager::ClearDecorations() {
     for (Transform* parent : {starsParent, textGroundParent, bricsParent, sewersParent, m_cloudsParent, m_birdsParent,
                               towerParent, borderParent}) {
         if (!parent) continue;
-        for (Transform* child : parent->children()) engine::Object::Destroy(child->gameObject());
+        // Outside a frame destruction is immediate, so walk a copy of the child list.
+        const std::vector<Transform*> children = parent->children();
+        for (Transform* child : children) engine::Object::Destroy(child->gameObject());
     }
 }
