@@ -1,6 +1,8 @@
 // The game binary: checks the authored data, registers the scenes and runs the frame loop.
 #include <string>
 
+#include "Automation/AutoPlayer.h"
+#include "Automation/RoundReportWriter.h"
 #include "Scenes/AuthoredData.h"
 #include "Scenes/InitScene.h"
 #include "engine/app/App.h"
@@ -14,7 +16,7 @@ std::string AuthoredDataFolder() {
     return std::string(PLANETEE_SOURCE_DIR) + "/GameAssets/Data";
 }
 
-bool Initialize(const engine::AppOptions&) {
+bool Initialize(const engine::AppOptions& options) {
     engine::Application::SetDataPath(AuthoredDataFolder());
     std::string error;
     if (!Game::Scenes::PreloadAuthoredData(engine::Application::dataPath(), error)) {
@@ -24,6 +26,9 @@ bool Initialize(const engine::AppOptions&) {
     auto& scenes = engine::SceneManager::Instance();
     scenes.Register("Boot", Game::Scenes::BuildBootScene);
     scenes.Register("InitScene", Game::Scenes::BuildInitScene);
+    // Automation lives across scenes: the built-in player and the round report.
+    if (options.autoplayRounds > 0) Game::Automation::AutoPlayer::Install(options.autoplayRounds, options.seed.value_or(0));
+    if (!options.reportPath.empty()) Game::Automation::RoundReportWriter::Install(options.reportPath);
     return true;
 }
 }  // namespace

@@ -1,0 +1,83 @@
+#include "Automation/RoundReportWriter.h"
+
+#include <nlohmann/json.hpp>
+
+#include "Game/Entities/Ball.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/AtomicFile.h"
+
+namespace Game::Automation {
+
+namespace {
+GameManager* FindGameManager() {
+    engine::Scene* scene = engine::SceneManager::Instance().GetActiveScene();
+    if (!scene) return nullptr;
+    for (engine::GameObject* root : scene->GetRootGameObjects())
+        if (auto* gm = root->GetComponentInChildren<GameManager>(true)) return gm;
+    return nullptr;
+}
+}  // namespace
+
+RoundReportWriter* RoundReportWriter::Install(std::string path) {
+    engine::GameObject* object = engine::GameObject::Create("RoundReportWriter");
+    engine::Object::DontDestroyOnLoad(object);
+    auto* writer = object->AddComponent<RoundReportWriter>();
+    writer->path = std::move(path);
+    return writer;
+}
+
+void RoundReportWriter::Awake() { GameManager::onRoundReport.Add(this, &RoundReportWriter::OnRoundReport); }
+
+void RoundReportWriter::OnDestroy() { GameManager::onRoundReport.RemoveOwner(this); }
+
+const char* RoundReportWriter::StopKind(const GameManager& gm) {
+    if (gm.holeScore() != GameManager::HoleScores::None) return "StopInHole";
+    if (gm.gameState() == GameManager::GameState::Playground) return "StopInPlayground";
+    if (gm.m_ball && gm.m_ball->isInWater()) return "StopInWater";
+    return "Stop";
+}
+
+void RoundReportWriter::OnRoundReport(const GameManager::RoundReport& report) {
+    Entry entry;
+    entry.report = report;
+    entry.distance = report.score;
+    entry.stop = "Stop";
+    if (const GameManager* gm = FindGameManager()) {
+        entry.distance = gm->distance();
+        entry.stop = StopKind(*gm);
+    }
+    m_entries.push_back(std::move(entry));
+    Write();
+}
+
+std::string RoundReportWriter::Format(const std::vector<Entry>& entries) {
+    std::string out = "{\"rounds\": [";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        // Ordered, so the fields read in the documented order.
+        nlohmann::ordered_json j;
+        j["score"] = e.report.score;
+        j["holeScore"] = e.report.holeScoreName();
+        j["lastEarnedCoins"] = e.report.lastEarnedCoins;
+        j["landing"] = e.report.landingName();
+        j["perfect"] = e.report.perfect;
+        j["putts"] = e.report.putts;
+        j["distance"] = e.distance;
+        j["stop"] = e.stop;
+        out += i == 0 ? "\n  " : ",\n  ";
+        out += j.dump();
+    }
+    out += entries.empty() ? "]}\n" : "\n]}\n";
+    return out;
+}
+
+void RoundReportWriter::Write() const {
+    if (path.empty()) return;
+    std::string error;
+    if (!engine::AtomicFile::Write(path, Format(m_entries), &error))
+        engine::Log::Error(engine::Log::Str("report: cannot write '", path, "': ", error));
+}
+
+}  // namespace Game::Automation
