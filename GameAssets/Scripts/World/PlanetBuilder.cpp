@@ -10,6 +10,7 @@
 #include "World/PlaygroundMesh.h"
 #include "World/SectorGeometry.h"
 #include "World/WaterMesh.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -453,12 +454,17 @@ const PlanetData* PlanetBuilder::Find(const std::string& templateName) {
 }
 
 PlanetManager* PlanetBuilder::Create(const std::string& templateName, Transform* parent) {
-    const PlanetData* data = Find(templateName);
-    if (!data) {
-        engine::Log::Error("planet template \"" + templateName + "\" was not loaded");
-        return nullptr;
+    if (!Find(templateName)) {
+        // Not read at start (a tool, a test scene): read it now from the authored data folder.
+        PlanetData data;
+        std::string error;
+        if (!data.Load(PlanetData::PathOf(engine::Application::dataPath(), templateName), error)) {
+            engine::Log::Error(error);
+            return nullptr;
+        }
+        s_planets.emplace(templateName, std::move(data));
     }
-    return Build(*data, parent);
+    return Build(*Find(templateName), parent);
 }
 
 PlanetManager* PlanetBuilder::Build(const PlanetData& data, Transform* parent) {

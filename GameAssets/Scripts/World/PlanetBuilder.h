@@ -27,8 +27,8 @@ public:
     static const PlanetData* Find(const std::string& templateName);
     static void ClearCache() { s_planets.clear(); }
 
-    // Creates the planet of a loaded template under `parent`; null (and logged) when the
-    // template was not loaded.
+    // Creates the planet of a template under `parent`, reading its file first if LoadPlanets did
+    // not; null (with the file's error logged) when it cannot be read.
     static PlanetManager* Create(const std::string& templateName, engine::Transform* parent);
     // Creates a planet from data, inside one construction scope.
     static PlanetManager* Build(const PlanetData& data, engine::Transform* parent);

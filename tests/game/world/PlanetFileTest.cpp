@@ -11,6 +11,7 @@
 #include "World/PlanetBuilder.h"
 #include "World/PlaygroundMesh.h"
 #include "WorldFixture.h"
+#include "engine/core/Application.h"
 
 namespace fs = std::filesystem;
 using Obstacle = PlanetManager::ObstacleType;
@@ -142,6 +143,11 @@ TEST_F(PlanetFileTest, BuiltPlanetIsTaggedAndSized) {
     PlanetManager* m = PlanetBuilder::Create("planet_3", nullptr);
     ASSERT_TRUE(m);
     EXPECT_EQ(PlanetBuilder::Create("planet_9", nullptr), nullptr);
+    // A template not read at start is read on demand from the authored data folder.
+    PlanetBuilder::ClearCache();
+    engine::Application::SetDataPath(kData);
+    EXPECT_TRUE(PlanetBuilder::Create("planet_1", nullptr));
+    ASSERT_TRUE(PlanetBuilder::LoadPlanets(kPlanets, kData, error)) << error;
     Frame();
     const PlanetData& d = *PlanetBuilder::Find("planet_3");
     EXPECT_FLOAT_EQ(m->endRadius(), 496.f);
