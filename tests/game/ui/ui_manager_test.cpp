@@ -245,3 +245,26 @@ TEST(UIManagerClassName, DropsTheNamespaces) {
 
 }  // namespace
 }  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(UIManagerTest, AnswerHandlersThatCloseThePopupRunOnce) {
+    ui->OpenPopup<QuitPopup>();
+    int declines = 0, closed = 0;
+    quit->onDecline.Add([&] {
+        ++declines;
+        ui->ClosePopup<QuitPopup>();
+    });
+    quit->onClosed.Add([&] {
+        ++closed;
+        quit->Close();
+    });
+    quit->OnDeclineButtonPressed();
+    EXPECT_EQ(declines, 1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(Shown(quit));
+}
+
+}  // namespace
+}  // namespace uitest

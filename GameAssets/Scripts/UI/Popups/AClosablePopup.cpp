@@ -1,5 +1,7 @@
 #include "UI/Popups/AClosablePopup.h"
 
+#include <utility>
+
 namespace Game::UI {
 
 void AClosablePopup::Awake() { m_closeButtonId = Bind(m_closeButton, this, &AClosablePopup::OnCloseButtonPressed); }
@@ -7,8 +9,10 @@ void AClosablePopup::Awake() { m_closeButtonId = Bind(m_closeButton, this, &AClo
 void AClosablePopup::OnDestroy() { Unbind(m_closeButton, m_closeButtonId, this, &AClosablePopup::OnCloseButtonPressed); }
 
 void AClosablePopup::OnClose() {
-    onClosed.Invoke();
+    // Emptied before the handlers run, so a handler that closes the popup again ends there.
+    const engine::Event<> handlers = std::move(onClosed);
     onClosed.Clear();
+    handlers.Invoke();
 }
 
 }  // namespace Game::UI

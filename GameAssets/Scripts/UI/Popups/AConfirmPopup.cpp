@@ -1,5 +1,7 @@
 #include "UI/Popups/AConfirmPopup.h"
 
+#include <utility>
+
 namespace Game::UI {
 
 void AConfirmPopup::Awake() {
@@ -23,8 +25,10 @@ void AConfirmPopup::OnDisable() {
 void AConfirmPopup::OnAcceptButtonPressed() { onConfirm.Invoke(); }
 
 void AConfirmPopup::OnDeclineButtonPressed() {
-    onDecline.Invoke();
+    // Emptied before the handlers run, so a handler that closes the popup does not decline again.
+    const engine::Event<> handlers = std::move(onDecline);
     onDecline.Clear();
+    handlers.Invoke();
 }
 
 void AConfirmPopup::OnClose() {
