@@ -1,0 +1,151 @@
+// The drive: the gauge, the perfect window, the ball modifiers, the radial gravity and distance.
+#include <cmath>
+
+#include "RoundFixture.h"
+
+namespace roundtest {
+namespace {
+
+float AngleBetween(engine::Vector2 a, engine::Vector2 b) { return engine::Vector2::Angle(a, b); }
+
+// Checks, right after the round controller steered it, that gravity points at the planet centre.
+class GravityProbe : public engine::Component {
+public:
+    GameManager* gm = nullptr;
+    int steps = 0;
+    int fairwaySteps = 0;
+    float worstError = 0.f;
+    int executionOrder() const override { return 50; }
+    void FixedUpdate() override {
+        ++steps;
+        if (gm->gameState() != GameManager::GameState::Fairway) return;
+        ++fairwaySteps;
+        const engine::Vector3 c = gm->m_planet->transform()->position();
+        const engine::Vector2 toCentre = engine::Vector2{c.x, c.y} - gm->m_ball->body->position();
+        worstError = std::max(worstError, AngleBetween(engine::Physics2D::gravity(), toCentre));
+    }
+};
+
+TEST(DriveRules, GaugeFactorIsOneAtThirtyAndHalfAtTheEnds) {
+    const struct {
+        float angle, factor;
+    } cases[] = {{30.f, 1.f}, {0.f, 0.5f}, {60.f, 0.5f}, {15.f, 0.75f}, {45.f, 0.75f}, {6.f, 0.6f}, {54.f, 0.6f}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(GameManager::GaugeFactor(c.angle), c.factor) << c.angle;
+}
+
+TEST(DriveRules, PerfectWindowIsStrict) {
+    const struct {
+        float angle;
+        bool perfect;
+    } cases[] = {{28.f, false}, {34.f, false}, {28.001f, true}, {33.999f, true}, {31.f, true}, {27.9f, false}, {34.1f, false}};
+    for (const auto& c : cases) EXPECT_EQ(GameManager::IsPerfectAngle(c.angle, 28.f, 34.f), c.perfect) << c.angle;
+}
+
+TEST(DriveRules, StepAngleWrapsThroughTheBottomWithoutAJump) {
+    // A point going clockwise around the circle in 7° steps, two laps.
+    float last = 0.f;
+    float total = 0.f;
+    for (int i = 1; i <= 2 * 360 / 4; ++i) {
+        const float t = static_cast<float>(i) * 4.f * 0.017453292f;
+        const engine::Vector2 p{500.f * std::sin(t), 500.f * std::cos(t)};
+        const float a = GameManager::SignedAngleFromUp(p);
+        const float d = GameManager::StepAngle(last, a);
+        ASSERT_NEAR(d, 4.f, 1e-2f) << "step " << i;
+        last = a;
+        total += d;
+    }
+    EXPECT_NEAR(total, 720.f, 0.1f);
+    EXPECT_FLOAT_EQ(GameManager::StepAngle(179.f, -179.f), -2.f);
+    EXPECT_FLOAT_EQ(GameManager::StepAngle(-179.f, 179.f), 2.f);
+    EXPECT_FLOAT_EQ(GameManager::SignedAngleFromUp({0.f, 0.f}), 0.f);
+    EXPECT_GT(GameManager::SignedAngleFromUp({-1.f, 0.f}), 0.f);  // left of the vertical is positive
+}
+
+TEST_F(RoundTest, BallModifiersFollowTheSelectedBall) {
+    BuildWorld();
+    const struct {
+        int ball;
+        float speed, power, earning;
+        int bounce;
+    } cases[] = {{0, 1, 1, 1, 1}, {1, 1, 1, 3, 1}, {2, 1, 2, 1, 1}, {3, 1, 3, 3, 1},
+                 {4, 2, 1, 1, 1}, {5, 1, 1, 1, 2}, {9, 1, 1, 1, 1}, {0, 1, 1, 1, 1}};
+    for (const auto& c : cases) {
+        datas().SetSelectedBallId(c.ball);
+        gm->UpdateBall();
+        EXPECT_FLOAT_EQ(gm->speedMultiplier(), c.speed) << c.ball;
+        EXPECT_FLOAT_EQ(gm->powerMultiplier(), c.power) << c.ball;
+        EXPECT_FLOAT_EQ(gm->earningMultiplier(), c.earning) << c.ball;
+        EXPECT_EQ(gm->bounceMultiplier(), c.bounce) << c.ball;
+    }
+}
+
+TEST_F(RoundTest, TapAtTheWindowEdgesIsNotPerfect) {
+    BuildWorld();
+    for (float angle : {28.f, 34.f, 31.f}) {
+        Drive(angle);
+        EXPECT_EQ(gm->isPerfectShot(), angle == 31.f) << angle;
+        gm->StopGame();
+        Seconds(1.0);  // the scene controller resets the round after the end delay
+    }
+}
+
+TEST_F(RoundTest, GravityPointsAtThePlanetCentreAtEveryStepOfADrive) {
+    BuildWorld();
+    auto* probe = engine::GameObject::Create("Probe")->AddComponent<GravityProbe>();
+    probe->gm = gm;
+    Drive(31.f);
+    ASSERT_TRUE(FramesUntil([&] { return !gm->isPlaying(); }, 90.0)) << "the drive never ended";
+    EXPECT_GT(probe->fairwaySteps, 50);
+    EXPECT_LT(probe->worstError, 0.5f);
+    EXPECT_GT(gm->totalRotation(), 0.f);
+    EXPECT_EQ(gm->distance(), static_cast<int>(gm->totalRotation() / 360.f * gm->planetPerimeter()));
+    EXPECT_EQ(gm->GetScore(), std::abs(gm->distance()));
+}
+
+// Carries the ball around the planet by hand, clockwise, a given number of physics steps, before
+// the round controller measures it in the same step.
+class OrbitCarrier : public engine::Component {
+public:
+    GameManager* gm = nullptr;
+    float radius = 0.f;
+    float degreesPerStep = 3.f;
+    float angle = 0.f;
+    int stepsLeft = 0;
+    int executionOrder() const override { return -200; }
+    void FixedUpdate() override {
+        if (stepsLeft <= 0) return;
+        --stepsLeft;
+        angle += degreesPerStep;
+        const float t = angle * 0.017453292f;
+        const engine::Vector3 c = gm->m_planet->transform()->position();
+        gm->m_ball->body->SetPosition({c.x + radius * std::sin(t), c.y + radius * std::cos(t)});
+    }
+};
+
+TEST_F(RoundTest, ASecondLapAddsThreeHundredSixtyDegreesAndOneCircumference) {
+    BuildWorld();
+    Drive(20.f);
+    ball->body->SetIsKinematic(true);
+    ball->body->SetVelocity({0.f, 0.f});
+    auto* carrier = engine::GameObject::Create("Carrier")->AddComponent<OrbitCarrier>();
+    carrier->gm = gm;
+    carrier->radius = gm->m_planet->endRadius() + 300.f;
+    carrier->angle = -GameManager::SignedAngleFromUp(ball->body->position() - centre());
+    const int stepsPerLap = static_cast<int>(360.f / carrier->degreesPerStep);
+    auto lap = [&] {
+        carrier->stepsLeft = stepsPerLap;
+        ASSERT_TRUE(FramesUntil([&] { return carrier->stepsLeft == 0; }, 30.0));
+        Frames(2);
+    };
+    lap();
+    const float rotation1 = gm->totalRotation();
+    const int distance1 = gm->distance();
+    EXPECT_GE(rotation1, 359.9f);
+    lap();
+    EXPECT_NEAR(gm->totalRotation() - rotation1, 360.f, 0.05f);
+    EXPECT_NEAR(static_cast<float>(gm->distance() - distance1), gm->planetPerimeter(), 1.5f);
+    EXPECT_NEAR(gm->planetPerimeter(), 2.f * 3.1415927f * gm->m_planet->endRadius(), 0.01f);
+}
+
+}  // namespace
+}  // namespace roundtest
