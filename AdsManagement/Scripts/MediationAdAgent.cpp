@@ -30,7 +30,9 @@ MediationAdAgent* MediationAdAgent::Instance(IMediationSdk* sdk) {
 }
 
 void MediationAdAgent::OnDestroy() {
-    if (m_sdk) {
+    // The SDK may be an object of the scene that went first; then there is nothing to detach from.
+    const bool sdkAlive = m_sdk && (m_sdkObjectId == 0 || engine::Object::IsAlive(m_sdkObjectId));
+    if (sdkAlive) {
         m_sdk->onSdkInitialized.RemoveOwner(this);
         m_sdk->onRewardedAdLoaded.RemoveOwner(this);
         m_sdk->onRewardedAdLoadFailed.RemoveOwner(this);
@@ -58,7 +60,10 @@ void MediationAdAgent::ReadSettings() {
         m_rewardedAdUnitId = doc["android"].value("rewardedAdUnitId", "");
 }
 
-void MediationAdAgent::Bind(IMediationSdk* sdk) { m_sdk = sdk; }
+void MediationAdAgent::Bind(IMediationSdk* sdk) {
+    m_sdk = sdk;
+    if (auto* object = dynamic_cast<engine::Object*>(sdk)) m_sdkObjectId = object->GetInstanceID();
+}
 
 bool MediationAdAgent::Initialize(std::function<void(bool)> onDone) {
     onInitilizationDone = std::move(onDone);

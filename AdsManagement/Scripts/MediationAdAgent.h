@@ -47,6 +47,7 @@ private:
     void OnReward(const std::string& adUnit);
 
     IMediationSdk* m_sdk = nullptr;
+    uint64_t m_sdkObjectId = 0;
     std::string m_sdkKey;
     std::string m_rewardedAdUnitId;
     std::function<void(RewardedVideoEvent)> rewardedEventAction;

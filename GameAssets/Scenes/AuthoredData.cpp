@@ -1,5 +1,6 @@
 #include "AuthoredData.h"
 
+#include "World/PlanetBuilder.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
@@ -22,6 +23,9 @@ bool PreloadAuthoredData(const std::string& dataDir, std::string& error) {
     auto config = std::make_unique<GameConfig>();
     auto assets = std::make_unique<GameAssets>();
     if (!config->Load(dataDir, error) || !assets->Load(dataDir, error)) return false;
+    std::vector<std::string> planets;
+    for (const auto& world : assets->planets) planets.push_back(world.templateName);
+    if (!PlanetBuilder::LoadPlanets(planets, dataDir, error)) return false;
     g_config = std::move(config);
     g_assets = std::move(assets);
     return true;

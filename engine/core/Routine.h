@@ -113,18 +113,29 @@ struct WaitForFixedUpdate {
 };
 
 // Checks the condition once per frame after the updates and resumes when it holds.
+// The awaitable itself is trivially destructible: the predicate lives on the heap until the
+// scheduler takes it over. GCC 12 destroys non-trivial temporaries of a co_await expression
+// wrongly, so a std::function member here would crash as soon as it captured an owning object.
 struct WaitUntil {
-    std::function<bool()> predicate;
-    bool await_ready() const { return predicate && predicate(); }
+    template <typename F>
+    WaitUntil(F predicate) : m_predicate(new std::function<bool()>(std::move(predicate))) {}  // NOLINT
+    bool await_ready() const { return (*m_predicate)(); }
     void await_suspend(Routine::Handle h) const;
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { delete m_predicate; }
+
+private:
+    mutable std::function<bool()>* m_predicate;
 };
 
 struct WaitWhile {
-    std::function<bool()> predicate;
-    bool await_ready() const { return !predicate || !predicate(); }
+    template <typename F>
+    WaitWhile(F predicate) : m_predicate(new std::function<bool()>(std::move(predicate))) {}  // NOLINT
+    bool await_ready() const { return !(*m_predicate)(); }
     void await_suspend(Routine::Handle h) const;
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { delete m_predicate; }
+
+private:
+    mutable std::function<bool()>* m_predicate;
 };
 
 }  // namespace engine

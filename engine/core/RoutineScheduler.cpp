@@ -64,11 +64,15 @@ void EndOfFrame::await_suspend(Routine::Handle h) const { Suspend(h, RoutineStat
 void WaitForFixedUpdate::await_suspend(Routine::Handle h) const { Suspend(h, RoutineState::Wait::FixedUpdate); }
 void WaitUntil::await_suspend(Routine::Handle h) const {
     Suspend(h, RoutineState::Wait::Until);
-    RoutineScheduler::StateOf(h)->predicate = predicate;
+    RoutineScheduler::StateOf(h)->predicate = std::move(*m_predicate);
+    delete m_predicate;
+    m_predicate = nullptr;
 }
 void WaitWhile::await_suspend(Routine::Handle h) const {
     Suspend(h, RoutineState::Wait::While);
-    RoutineScheduler::StateOf(h)->predicate = predicate;
+    RoutineScheduler::StateOf(h)->predicate = std::move(*m_predicate);
+    delete m_predicate;
+    m_predicate = nullptr;
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine, uint64_t parent) {

@@ -145,3 +145,15 @@ TEST(TimeTest, FixedStepsPerFrameAndDeltaClamp) {
     EXPECT_NEAR(Time::realtimeSinceStartup(), 10.16f, 1e-4);
     Runtime::Instance().Reset();
 }
+
+TEST_F(RoutineTest, WaitUntilPredicateMayOwnWhatItWatches) {
+    auto owning = [](Host* h) -> Routine {
+        auto flag = std::make_shared<int>(0);
+        h->log.push_back("start");
+        co_await WaitUntil{[flag] { return ++*flag > 2; }};
+        h->log.push_back("done");
+    };
+    host->StartCoroutine(owning(host));
+    Frames(5);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"start", "done"}));
+}

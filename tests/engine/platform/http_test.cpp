@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,7 +27,9 @@ public:
         if (pid == 0) {
             const std::string addr = "127.0.0.1:" + std::to_string(port);
             const std::string root = std::string(PLANETEE_SOURCE_DIR) + "/server";
-            freopen("/dev/null", "w", stderr);
+            // The server dies with the test and never holds the test runner's output open.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (!freopen("/dev/null", "w", stderr) || !freopen("/dev/null", "w", stdout)) _exit(126);
             execlp("php", "php", "-S", addr.c_str(), "-t", root.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }

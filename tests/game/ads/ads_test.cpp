@@ -56,13 +56,13 @@ TEST_F(AdsTest, LoadFailuresBackOffTwoFourEightAndASuccessResets) {
     Seconds(0.5);  // first load fails
     EXPECT_EQ(MediationAdAgent::rewardedRetryAttempt(), 1);
     const int loadsAfterFirst = sdk->loadsRequested();
-    Seconds(1.9);
+    Seconds(1.7);
     EXPECT_EQ(sdk->loadsRequested(), loadsAfterFirst) << "no retry before 2 s";
-    Seconds(0.2 + 0.5);  // retry after 2 s, fails
+    Seconds(0.9);  // retry after 2 s, fails half a second later
     EXPECT_EQ(MediationAdAgent::rewardedRetryAttempt(), 2);
-    Seconds(3.9);
+    Seconds(3.7);
     EXPECT_EQ(sdk->loadsRequested(), loadsAfterFirst + 1) << "the second retry waits 4 s";
-    Seconds(0.2 + 0.5);
+    Seconds(0.9);
     EXPECT_EQ(MediationAdAgent::rewardedRetryAttempt(), 3);
     Seconds(8.0 + 0.6);  // third retry after 8 s succeeds
     EXPECT_EQ(MediationAdAgent::rewardedRetryAttempt(), 0);

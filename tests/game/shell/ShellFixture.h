@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,7 +40,9 @@ public:
         m_pid = fork();
         if (m_pid == 0) {
             const std::string addr = "127.0.0.1:" + std::to_string(m_port);
-            if (!freopen("/dev/null", "w", stderr)) _exit(126);
+            // The server dies with the test and never holds the test runner's output open.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (!freopen("/dev/null", "w", stderr) || !freopen("/dev/null", "w", stdout)) _exit(126);
             execlp("php", "php", "-S", addr.c_str(), "-t", m_root.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }

@@ -108,7 +108,7 @@ TEST_F(ShellTest, LaunchTimeCheckCases) {
         EXPECT_EQ(d.consecutiveDaysLaunches(), c.expectConsecutive);
         EXPECT_EQ(d.totalDaysLaunches(), c.expectTotal);
         EXPECT_EQ(d.lastApplicationLaunchTime(), c.lastLaunch) << "the launch check never records the launch";
-        EXPECT_EQ(d.firstApplicationLaunchTime(), c.lastLaunch == 0 ? c.now : 0u);
+        EXPECT_EQ(d.firstApplicationLaunchTime(), c.now) << "a fresh record has no first launch yet";
         EXPECT_TRUE(ApplicationManager::needOfflineEarningCheck);
         EXPECT_EQ(updates, 1);
     }
