@@ -214,8 +214,9 @@ void GameManager::OnDestroy() {
     }
     BindDebugButtons(false);
     Ball::onMissionUpdate.RemoveOwner(this);
-    for (engine::Transform* t : {m_ballPivot, CameraRig()})
-        if (t) engine::TweenManager::Instance().KillByTarget(t);
+    // Tweens are matched by address only, so the pivots need not be alive.
+    engine::TweenManager::Instance().KillByTarget(m_ballPivot);
+    engine::TweenManager::Instance().KillByTarget(m_cameraRig);
     engine::TweenManager::Instance().KillByTarget(this);
 }
 
@@ -503,8 +504,9 @@ void GameManager::LateUpdate() {
 
 // ---- The orbit shot ------------------------------------------------------------------------
 
-engine::Transform* GameManager::CameraRig() const {
-    return m_camera ? m_camera->transform()->parent() : nullptr;
+engine::Transform* GameManager::CameraRig() {
+    m_cameraRig = m_camera ? m_camera->transform()->parent() : nullptr;
+    return m_cameraRig;
 }
 
 void GameManager::PlayOrbitAnimation() {

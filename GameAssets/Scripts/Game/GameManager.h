@@ -202,7 +202,7 @@ private:
     void RaiseRoundReport();
     void OnBallLand(WorldElement::WorldElementType type);
     static const Game::GameAssets::BasketerData* SelectedCharacter();
-    engine::Transform* CameraRig() const;
+    engine::Transform* CameraRig();
     engine::Routine ArmDrive();
     engine::Routine ArmPuttLater();
     engine::Routine WaitGameOver(float delay);
@@ -244,5 +244,6 @@ private:
     uint64_t m_ballId = 0;
     uint64_t m_basketerId = 0;
     uint64_t m_debugButtonIds[3] = {0, 0, 0};
+    engine::Transform* m_cameraRig = nullptr;  // last rig the orbit shot turned
     bool m_puttSubscribed = false;
 };
