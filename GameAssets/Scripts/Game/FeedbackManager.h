@@ -21,7 +21,7 @@ class TrailRenderer;
 class Basketer;
 
 // The play scene's effect hub: particle bursts of the drive, the perfect shot and the landings,
-// the gauge verdict, the trail length, the golden-ball look and the orbit-shot spectacle. The
+// the gauge verdict, the trail length, the golden-ball look and the orbit-shot show. The
 // round, the ball and the end-of-round panel call it; it never calls back into play logic, and
 // every reference may be missing (the effect is then skipped).
 class FeedbackManager : public engine::Component {
