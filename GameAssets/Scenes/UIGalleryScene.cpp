@@ -79,7 +79,7 @@ engine::Text* Heading(RectTransform* parent, const std::string& text, float y) {
 UI::UICurrencyUpdater* Counter(RectTransform* parent, const char* icon, Vector2 at, uint64_t from, uint64_t to,
                                float duration) {
     RectTransform* pill = UIFactory::Node(icon, parent, {0.5f, 1.f}, at, {330.f, 110.f});
-    UIFactory::Picture(pill, "ui_panel_dark", Color(1.f, 1.f, 1.f, 0.9f));
+    UIFactory::Picture(pill, "ui_panel_dark");
     UIFactory::Picture(UIFactory::Node("Icon", pill, {0.f, 0.5f}, {62.f, 0.f}, {86.f, 86.f}), icon)->preserveAspect = true;
     RectTransform* textRect = UIFactory::Node("Amount", pill, {0.f, 0.5f}, {205.f, 2.f}, {210.f, 80.f});
     UIFactory::Label(textRect, "", 48, Color::white(), engine::TextAnchor::MiddleLeft);
@@ -90,30 +90,29 @@ UI::UICurrencyUpdater* Counter(RectTransform* parent, const char* icon, Vector2 
 }
 
 void Buttons(RectTransform* panel) {
-    Heading(panel, "Buttons", -330.f);
-    PushButton* play = UIFactory::Button(panel, "Play", "Play", Style::Primary, {0.5f, 1.f}, {-250.f, -450.f},
-                                         {440.f, 170.f}, "ui_icon_play_video");
-    play->m_isShining = true;
+    Heading(panel, "Buttons", -395.f);
+    PushButton* play = UIFactory::Button(panel, "Play", "Play", Style::Primary, {0.5f, 1.f}, {-250.f, -500.f},
+                                         {440.f, 160.f}, "ui_icon_play_video");
+    UIFactory::AddShine(play);
     play->m_isBouncing = true;
-    UIFactory::Button(panel, "Shop", "Shop", Style::Secondary, {0.5f, 1.f}, {230.f, -450.f}, {440.f, 170.f},
+    UIFactory::Button(panel, "Shop", "Shop", Style::Secondary, {0.5f, 1.f}, {250.f, -500.f}, {440.f, 160.f},
                       "ui_icon_shop");
-    PushButton* pressed = UIFactory::Button(panel, "Pressed", "Pressed", Style::Primary, {0.5f, 1.f}, {-250.f, -640.f},
+    PushButton* pressed = UIFactory::Button(panel, "Pressed", "Pressed", Style::Primary, {0.5f, 1.f}, {-250.f, -680.f},
                                             {440.f, 150.f});
     // Shows the pressed tint for good, to compare with the normal look beside it.
     pressed->image()->SetColor(pressed->colors.pressedColor);
-    pressed->transform()->SetLocalScale({0.96f, 0.96f, 1.f});
-    PushButton* locked = UIFactory::Button(panel, "Disabled", "Locked", Style::Primary, {0.5f, 1.f}, {230.f, -640.f},
+    PushButton* locked = UIFactory::Button(panel, "Disabled", "Locked", Style::Primary, {0.5f, 1.f}, {250.f, -680.f},
                                            {440.f, 150.f}, "ui_icon_lock");
     locked->SetIsInteractable(false);
     const char* icons[] = {"ui_icon_gear", "ui_icon_sound_on", "ui_icon_vibration", "ui_icon_home"};
     for (int i = 0; i < 4; ++i)
-        UIFactory::Button(panel, icons[i], "", Style::Round, {0.5f, 1.f}, {-330.f + 220.f * i, -810.f}, {150.f, 150.f},
+        UIFactory::Button(panel, icons[i], "", Style::Round, {0.5f, 1.f}, {-330.f + 220.f * i, -850.f}, {150.f, 150.f},
                           icons[i]);
 }
 
 void Controls(RectTransform* panel) {
-    Heading(panel, "Controls", -920.f);
-    RectTransform* card = UIFactory::Node("ControlsCard", panel, {0.5f, 1.f}, {0.f, -1090.f}, {960.f, 280.f});
+    Heading(panel, "Controls", -965.f);
+    RectTransform* card = UIFactory::Node("ControlsCard", panel, {0.5f, 1.f}, {0.f, -1135.f}, {960.f, 280.f});
     UIFactory::Picture(card, "ui_panel");
     UIFactory::Label(UIFactory::Node("MusicLabel", card, {0.f, 1.f}, {150.f, -60.f}, {240.f, 60.f}), "Music", 40,
                      UIFactory::kInk, engine::TextAnchor::MiddleLeft);
@@ -147,8 +146,8 @@ void Controls(RectTransform* panel) {
 }
 
 void ScrollList(RectTransform* panel) {
-    Heading(panel, "Scroll list", -1260.f);
-    RectTransform* view = UIFactory::Node("Scroll", panel, {0.5f, 1.f}, {0.f, -1450.f}, {960.f, 320.f});
+    Heading(panel, "Scroll list", -1310.f);
+    RectTransform* view = UIFactory::Node("Scroll", panel, {0.5f, 1.f}, {0.f, -1460.f}, {960.f, 240.f});
     UIFactory::Picture(view, "ui_panel_dark", Color(1.f, 1.f, 1.f, 0.35f));
     view->gameObject()->AddComponent<engine::RectMask2D>();
     RectTransform* content = RectTransform::Create("Content", view);
@@ -199,15 +198,14 @@ void NavigationButtons(RectTransform* panel, UI::AUIManager* ui) {
              ui->OpenProcessingPopup("Loading video...");
              engine::Tween::To([] { return 0.f; }, [](float) {}, 1.f, 2.f).OnComplete([ui] { ui->CloseProcessingPopup(); }).SetTarget(ui);
          }},
-        {"Next panel", Style::Primary, [ui] { ui->OpenPanel<GalleryDetailPanel>(); }},
-        {"Rewarded ad", Style::Primary,
+        {"Panels", Style::Primary, [ui] { ui->OpenPanel<GalleryDetailPanel>(); }},
+        {"Video ad", Style::Primary,
          [] { UI::RewardedVideoPlaceholder::Present("gallery_reward", [](bool) {}); }},
     };
     for (int i = 0; i < 6; ++i) {
-        const float x = i % 2 == 0 ? -250.f : 250.f;
-        const float y = 400.f - 180.f * static_cast<float>(i / 2);
-        PushButton* b = UIFactory::Button(panel, entries[i].label, entries[i].label, entries[i].style, {0.5f, 0.f},
-                                          {x, y - 150.f}, {460.f, 150.f});
+        const Vector2 at{-340.f + 340.f * static_cast<float>(i % 3), 225.f - 150.f * static_cast<float>(i / 3)};
+        PushButton* b = UIFactory::Button(panel, entries[i].label, entries[i].label, entries[i].style, {0.5f, 0.f}, at,
+                                          {320.f, 130.f});
         b->onClick.Add(entries[i].action);
     }
 }
@@ -217,8 +215,8 @@ UI::AUIPanel* BuildHome(RectTransform* canvas, UI::AUIManager* ui) {
     RectTransform* banner = UIFactory::Node("Banner", panel, {0.5f, 1.f}, {0.f, -110.f}, {800.f, 200.f});
     UIFactory::Picture(banner, "ui_banner");
     UIFactory::Label(UIFactory::Fill("Title", banner, 40.f), "UI Gallery", 64, Color::white());
-    Counter(panel, "ui_icon_coin", {-300.f, -260.f}, 100, 1100, 3.f);
-    Counter(panel, "ui_icon_diamond", {60.f, -260.f}, 0, 250, 2.f);
+    Counter(panel, "ui_icon_coin", {-300.f, -300.f}, 100, 1100, 3.f);
+    Counter(panel, "ui_icon_diamond", {60.f, -300.f}, 0, 250, 2.f);
     Buttons(panel);
     Controls(panel);
     ScrollList(panel);
@@ -230,14 +228,14 @@ template <class Panel>
 UI::AUIPanel* BuildSubPanel(RectTransform* canvas, const char* title, const char* text,
                             std::function<void()> next) {
     RectTransform* panel = PanelRoot(canvas, title);
-    RectTransform* banner = UIFactory::Node("Banner", panel, {0.5f, 1.f}, {0.f, -160.f}, {800.f, 200.f});
+    RectTransform* banner = UIFactory::Node("Banner", panel, {0.5f, 1.f}, {70.f, -160.f}, {760.f, 190.f});
     UIFactory::Picture(banner, "ui_banner");
     UIFactory::Label(UIFactory::Fill("Title", banner, 40.f), title, 60, Color::white());
     RectTransform* card = UIFactory::Node("Card", panel, {0.5f, 0.5f}, {0.f, 120.f}, {900.f, 700.f});
     UIFactory::Picture(card, "ui_card");
     UIFactory::Label(UIFactory::Fill("Text", card, 70.f), text, 46, UIFactory::kInk);
     auto* component = panel->gameObject()->AddComponent<Panel>();
-    component->m_backButton = UIFactory::Button(panel, "Back", "", Style::Round, {0.f, 1.f}, {120.f, -160.f},
+    component->m_backButton = UIFactory::Button(panel, "Back", "", Style::Round, {0.f, 1.f}, {110.f, -160.f},
                                                 {150.f, 150.f}, "ui_icon_back");
     if (next) {
         PushButton* forward = UIFactory::Button(panel, "Forward", "Deeper", Style::Primary, {0.5f, 0.f},
@@ -261,7 +259,7 @@ UI::AClosablePopup* BuildGiftPopup(RectTransform* canvas) {
                                              {130.f, 130.f}, "ui_icon_close");
     PushButton* collect = UIFactory::Button(frame, "Collect", "Collect", Style::Primary, {0.5f, 0.f}, {0.f, 140.f},
                                             {480.f, 170.f}, "ui_icon_coin");
-    collect->m_isShining = true;
+    UIFactory::AddShine(collect);
     collect->onClick.Add([popup] { popup->Close(); });
     root->gameObject()->SetActive(false);
     return popup;

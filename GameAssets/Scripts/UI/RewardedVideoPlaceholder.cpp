@@ -51,14 +51,15 @@ void RewardedVideoPlaceholder::OnDestroy() {
     if (m_closeButton) m_closeButton->onClick.RemoveOwner(this);
 }
 
-void RewardedVideoPlaceholder::OnSkipPressed() {
-    engine::Object::Destroy(gameObject());
-    onSkip.Invoke();
-}
+void RewardedVideoPlaceholder::OnSkipPressed() { Answer(onSkip); }
 
-void RewardedVideoPlaceholder::OnClosePressed() {
+void RewardedVideoPlaceholder::OnClosePressed() { Answer(onClose); }
+
+void RewardedVideoPlaceholder::Answer(const engine::Event<>& answer) {
+    // Outside a frame the placeholder goes at once, so its handlers are taken first.
+    const engine::Event<> handlers = answer;
     engine::Object::Destroy(gameObject());
-    onClose.Invoke();
+    handlers.Invoke();
 }
 
 }  // namespace Game::UI

@@ -36,6 +36,7 @@ public:
 private:
     void OnSkipPressed();
     void OnClosePressed();
+    void Answer(const engine::Event<>& answer);
 };
 
 }  // namespace Game::UI

@@ -7,6 +7,7 @@
 #include "engine/render/Assets.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -66,10 +67,9 @@ const char* ButtonSprite(UIFactory::ButtonStyle style) {
     return "ui_button_primary";
 }
 
-// The glint sweeps from just left of the button to past its right edge, clipped by nothing:
-// it is thin and faint enough to read as light on the surface.
+// The glint starts just left of the button and sweeps past its right edge.
 engine::Image* Glint(RectTransform* button, Vector2 size) {
-    RectTransform* rect = UIFactory::Node("Shine", button, {0.f, 0.5f}, {-size.y * 0.2f, 4.f}, {size.y * 0.35f, size.y * 0.8f});
+    RectTransform* rect = UIFactory::Node("Shine", button, {0.f, 0.5f}, {-size.y * 0.3f, 4.f}, {size.y * 0.35f, size.y * 1.1f});
     rect->transform()->SetLocalEulerAngles({0.f, 0.f, -18.f});
     engine::Image* image = UIFactory::Picture(rect, "ui_shine", Color(1.f, 1.f, 1.f, 0.55f));
     image->raycastTarget = false;
@@ -105,7 +105,6 @@ PushButton* UIFactory::Button(RectTransform* parent, const std::string& name, co
         button->m_text = Label(textRect, label, style == ButtonStyle::Round ? 34 : 52, Color::white());
         button->m_text->resizeTextForBestFit = true;
     }
-    if (style != ButtonStyle::Round) button->m_shineImage = Glint(rect, size);
     RectTransform* overlay = Fill("Disabled", rect);
     button->m_disableImage = Picture(overlay, style == ButtonStyle::Round ? "ui_button_round" : "ui_button_disabled",
                                      style == ButtonStyle::Round ? Color(0.55f, 0.57f, 0.66f, 0.85f) : Color::white());
@@ -113,6 +112,14 @@ PushButton* UIFactory::Button(RectTransform* parent, const std::string& name, co
     // Under the label and icon, so they stay readable on the grey look.
     overlay->transform()->SetAsFirstSibling();
     return button;
+}
+
+void UIFactory::AddShine(PushButton* button) {
+    auto* rect = button->gameObject()->GetComponent<RectTransform>();
+    // Clipped to the button, so the glint only shows while it crosses it.
+    rect->gameObject()->AddComponent<engine::RectMask2D>();
+    button->m_shineImage = Glint(rect, rect->sizeDelta());
+    button->m_isShining = true;
 }
 
 engine::Image* UIFactory::Veil(RectTransform* parent, Color color) {

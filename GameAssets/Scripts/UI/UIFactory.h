@@ -39,10 +39,12 @@ public:
                                   engine::Color color = engine::Color::white());
     static engine::Text* Label(engine::RectTransform* node, const std::string& text, int fontSize,
                                engine::Color color = kInk, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
-    // A button with its label, pressed tint, disabled overlay, glint and optional icon.
+    // A button with its label, pressed tint, disabled overlay and optional icon.
     static PushButton* Button(engine::RectTransform* parent, const std::string& name, const std::string& label,
                               ButtonStyle style, engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
                               const std::string& icon = "");
+    // Gives a button the sweeping glint of its shine loop.
+    static void AddShine(PushButton* button);
     // A full-screen dark veil that also catches the presses meant for what is under it.
     static engine::Image* Veil(engine::RectTransform* parent, engine::Color color = kDim);
     // A popup frame centred on its parent with a ribbon title; returns the frame.

@@ -75,7 +75,7 @@ TEST_F(GalleryTest, OpensStacksAndClosesItsScreens) {
     Frames(150);
     EXPECT_FALSE(ui->m_processingPopup->gameObject()->activeSelf());
 
-    Press("Next panel");
+    Press("Panels");
     Press("Forward");
     Frames(10);
     EXPECT_EQ(ui->previousPanels.Count(), 2);
@@ -87,7 +87,7 @@ TEST_F(GalleryTest, OpensStacksAndClosesItsScreens) {
     EXPECT_NE(ui->activePopup, nullptr);
     ui->Back();
 
-    Press("Rewarded ad");
+    Press("Video ad");
     Frames(10);
     Shot("gallery_ad");
     Press("Close");
