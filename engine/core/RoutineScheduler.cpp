@@ -154,6 +154,13 @@ void RoutineScheduler::StopAllOn(const GameObject* object) {
     for (uint64_t id : ids) Stop(id);
 }
 
+void RoutineScheduler::StopAllOn(const std::unordered_set<const GameObject*>& objects) {
+    std::vector<uint64_t> ids;
+    for (auto& [id, s] : m_routines)
+        if (s->owner && objects.count(s->owner->gameObject())) ids.push_back(id);
+    for (uint64_t id : ids) Stop(id);
+}
+
 void RoutineScheduler::Clear() {
     while (!m_routines.empty()) Destroy(m_routines.begin()->first);
 }

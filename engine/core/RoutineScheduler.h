@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Routine.h"
@@ -37,6 +38,8 @@ public:
     void Stop(uint64_t id);
     void StopAll(const Component* owner);
     void StopAllOn(const GameObject* object);
+    void StopAllOn(const std::unordered_set<const GameObject*>& objects);
+    bool empty() const { return m_routines.empty(); }
     void Clear();
     bool IsRunning(uint64_t id) const { return m_routines.count(id) != 0; }
     size_t Count() const { return m_routines.size(); }

@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneManager.h"
@@ -211,12 +212,15 @@ void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-void Runtime::DestroySubtree(GameObject* root) {
+void Runtime::DestroySubtree(GameObject* root) { DestroySubtrees({root}); }
+
+void Runtime::DestroySubtrees(const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> nodes;
-    CollectSubtree(root, nodes);
+    for (GameObject* root : roots) CollectSubtree(root, nodes);
+    std::unordered_set<const GameObject*> deadObjects(nodes.begin(), nodes.end());
+    if (!m_routines.empty()) m_routines.StopAllOn(deadObjects);
     for (GameObject* go : nodes) {
         go->m_destroyPending = true;
-        m_routines.StopAllOn(go);
         for (auto& c : go->m_components) DeactivateComponent(c.get());
     }
     for (GameObject* go : nodes)
@@ -225,18 +229,21 @@ void Runtime::DestroySubtree(GameObject* root) {
                 c->m_destroyed = true;
                 c->OnDestroy();
             }
-    root->m_transform.DetachRaw();
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        GameObject* go = *it;
+    for (GameObject* root : roots) root->m_transform.DetachRaw();
+    // One pass over each list for the whole batch: tearing down a planet of thousands of
+    // objects stays linear.
+    std::unordered_set<const Component*> dead;
+    for (GameObject* go : nodes)
         for (auto& c : go->m_components) {
             c->m_destroyed = true;
-            std::erase_if(m_startQueue, [&](const Component* s) { return s == c.get(); });
-            std::erase_if(m_constructionQueue, [&](const Component* s) { return s == c.get(); });
+            dead.insert(c.get());
         }
-        m_componentsDirty = true;
-        std::erase_if(m_components, [&](const Component* c) { return c->m_gameObject == go; });
-        m_objects.erase(go->GetInstanceID());
-    }
+    auto isDead = [&](const Component* c) { return dead.count(c) != 0; };
+    std::erase_if(m_startQueue, isDead);
+    std::erase_if(m_constructionQueue, isDead);
+    std::erase_if(m_components, isDead);
+    m_componentsDirty = true;
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) m_objects.erase((*it)->GetInstanceID());
 }
 
 bool Runtime::Usable(const Component* c, bool includeInactive) {
@@ -268,8 +275,7 @@ void Runtime::Reset() {
     std::vector<GameObject*> roots;
     for (auto& [id, go] : m_objects)
         if (!go->transform()->parent()) roots.push_back(go.get());
-    for (GameObject* go : roots)
-        if (IsAliveId(go->GetInstanceID())) DestroySubtree(go);
+    DestroySubtrees(roots);
     ProcessDestroyQueue();
     m_objects.clear();
     m_components.clear();

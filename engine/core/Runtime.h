@@ -78,6 +78,7 @@ private:
     void RunComponents(void (Component::*callback)());
     void ProcessDestroyQueue();
     void DestroySubtree(GameObject* object);
+    void DestroySubtrees(const std::vector<GameObject*>& roots);
     void EnsureSorted();
 
     std::map<uint64_t, std::unique_ptr<GameObject>> m_objects;
