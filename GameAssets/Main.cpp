@@ -5,6 +5,9 @@
 #include "Automation/RoundReportWriter.h"
 #include "Scenes/AuthoredData.h"
 #include "Scenes/InitScene.h"
+#include "Scenes/MainSceneWorld.h"
+#include "Scenes/UIGalleryScene.h"
+#include "Scenes/MainSceneWorld.h"
 #include "engine/app/App.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -26,6 +29,9 @@ bool Initialize(const engine::AppOptions& options) {
     auto& scenes = engine::SceneManager::Instance();
     scenes.Register("Boot", Game::Scenes::BuildBootScene);
     scenes.Register("InitScene", Game::Scenes::BuildInitScene);
+    scenes.Register("MainScene", BuildMainSceneWorld);
+    scenes.Register("UIGallery", Game::Scenes::BuildUIGalleryScene);
+    scenes.Register("MainScene", BuildMainSceneWorld);
     // Automation lives across scenes: the built-in player and the round report.
     if (options.autoplayRounds > 0) Game::Automation::AutoPlayer::Install(options.autoplayRounds, options.seed.value_or(0));
     if (!options.reportPath.empty()) Game::Automation::RoundReportWriter::Install(options.reportPath);

@@ -7,7 +7,11 @@
 #include "Scene/InitScene/UI/Panels/GDPRPanel.h"
 #include "UI/LoadingScreen.h"
 #include "engine/app/App.h"
+#include "SimulatedMediationSdk.h"
+#include "UI/RewardedVideoPlaceholder.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Canvas.h"
 
 namespace Game::Scenes {
 
@@ -27,10 +31,9 @@ void BuildInitScene(engine::Scene&) {
     auto* controller = engine::GameObject::Create("InitSceneManager")->AddComponent<InitScene::InitSceneManager>();
     controller->m_sceneNameToLoadAfterInit = engine::App::options().scene;
 
-    engine::GameObject* panel = engine::GameObject::Create("GDPRPanel");
-    controller->m_gdprPanel = panel->AddComponent<InitScene::UI::GDPRPanel>();
+    auto* canvas = engine::Canvas::Create("InitCanvas", 10);
+    controller->m_gdprPanel = InitScene::UI::GDPRPanel::Create(canvas->rectTransform());
     controller->m_gdprPanel->m_initSceneManager = controller;
-    panel->SetActive(false);
 }
 
 }  // namespace Game::Scenes
