@@ -12,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Localization.h"
 
 namespace {
 std::string AuthoredDataFolder() {
@@ -22,7 +23,8 @@ std::string AuthoredDataFolder() {
 bool Initialize(const engine::AppOptions& options) {
     engine::Application::SetDataPath(AuthoredDataFolder());
     std::string error;
-    if (!Game::Scenes::PreloadAuthoredData(engine::Application::dataPath(), error)) {
+    if (!Game::Scenes::PreloadAuthoredData(engine::Application::dataPath(), error) ||
+        !engine::Localization::LoadFile(engine::Application::dataPath() + "/Localization.json", error)) {
         engine::Log::Error(error);
         return false;
     }
