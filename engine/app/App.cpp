@@ -51,18 +51,18 @@ bool OpenServices(const AppOptions& o) {
     Application::SetAssetsPath(DefaultAssetsPath());
     AudioClip::SetFolder(Application::assetsPath() + "/audio");
     AudioSystem::Instance().Open();
-    if (o.noRender) return true;
-    Display::Options display;
-    display.headless = o.headless;
-    display.width = o.windowWidth;
-    display.height = o.windowHeight;
-    if (!Display::Open(display)) return false;
+    // Sprites load even without drawing: their sizes and pivots shape the game's objects.
     const std::string manifest = Application::assetsPath() + "/art/manifest.json";
     if (!Assets::LoadManifest(manifest)) {
         Log::Error(Log::Str("cannot load the sprite manifest '", manifest, "'"));
         return false;
     }
-    return true;
+    if (o.noRender) return true;
+    Display::Options display;
+    display.headless = o.headless;
+    display.width = o.windowWidth;
+    display.height = o.windowHeight;
+    return Display::Open(display);
 }
 }  // namespace
 
