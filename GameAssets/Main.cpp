@@ -5,7 +5,6 @@
 #include "Automation/RoundReportWriter.h"
 #include "Scenes/AuthoredData.h"
 #include "Scenes/InitScene.h"
-#include "Scenes/MainSceneWorld.h"
 #include "Scenes/UIGalleryScene.h"
 #include "Scenes/MainSceneWorld.h"
 #include "engine/app/App.h"
@@ -33,7 +32,6 @@ bool Initialize(const engine::AppOptions& options) {
     scenes.Register("InitScene", Game::Scenes::BuildInitScene);
     scenes.Register("MainScene", BuildMainSceneWorld);
     scenes.Register("UIGallery", Game::Scenes::BuildUIGalleryScene);
-    scenes.Register("MainScene", BuildMainSceneWorld);
     // Automation lives across scenes: the built-in player and the round report.
     if (options.autoplayRounds > 0) Game::Automation::AutoPlayer::Install(options.autoplayRounds, options.seed.value_or(0));
     if (!options.reportPath.empty()) Game::Automation::RoundReportWriter::Install(options.reportPath);
