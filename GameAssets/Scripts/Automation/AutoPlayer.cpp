@@ -198,6 +198,7 @@ void AutoPlayer::Aim() {
     m_lastArrowAngle = angle;
     m_hasLastArrowAngle = true;
     if (!crossed) return;
+    engine::Log::Info(engine::Log::Str("autoplay: tap at ", angle, "° (aimed at ", m_targetAngle, "°)"));
     Tap(FreePoint({540.f, 760.f}));
     m_hasTarget = false;
     m_hasLastArrowAngle = false;
@@ -231,10 +232,13 @@ void AutoPlayer::Putt() {
     const Vector2 ballOnScreen = ToScreen(camera, ball->body->transform()->position());
     const Vector2 holeOnScreen = ToScreen(camera, ball->playground()->basketPosition());
     const float g = engine::Physics2D::gravity().Magnitude();
-    const Vector2 pull = PuttPull(ballOnScreen, holeOnScreen, camera->orthographicSize, g, Uniform(0.94f, 1.06f));
+    // A lob a little short of the cup lands on the green and rolls in; one at full strength
+    // bounces over it.
+    const Vector2 pull = PuttPull(ballOnScreen, holeOnScreen, camera->orthographicSize, g, Uniform(0.92f, 0.98f));
     Vector2 from = FreePoint({540.f, 700.f});
     from.x = std::clamp(from.x, 40.f - std::min(pull.x, 0.f), kReferenceWidth - 40.f - std::max(pull.x, 0.f));
     from.y = std::clamp(from.y, 40.f - std::min(pull.y, 0.f), kReferenceHeight - 40.f - std::max(pull.y, 0.f));
+    engine::Log::Info(engine::Log::Str("autoplay: putt, pull (", pull.x, ", ", pull.y, ") px"));
     Drag(from, from + pull);
     m_puttWait = 0.f;
 }

@@ -1,0 +1,232 @@
+// End-to-end runs of the game binary: start and quit, bad authored data, a scripted drive and its
+// report, the boot against a local time service, and a long autoplay session.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "GameDatas.h"
+
+namespace fs = std::filesystem;
+using e2e::ChildProcess;
+using e2e::ReadFile;
+using nlohmann::json;
+
+namespace {
+
+const std::string kBinary = PLANETEE_BINARY_DIR "/planetee";
+const std::vector<std::string> kQuiet = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+
+// A scratch folder per test, so tests can run in parallel.
+class PlaneteeRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir = fs::temp_directory_path() / ("planetee-e2e-" + name + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+
+    // Runs the binary with `args` (a data folder of its own unless given) and returns its exit code.
+    int Planetee(std::vector<std::string> args, std::string& output, std::vector<std::string> env = {}) {
+        args.insert(args.begin(), kBinary);
+        env.insert(env.end(), kQuiet.begin(), kQuiet.end());
+        return ChildProcess::Run(args, env, output);
+    }
+
+    fs::path dir;
+};
+
+std::vector<std::string> ErrorLines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("[error]") != std::string::npos) lines.push_back(line);
+    return lines;
+}
+
+json ReadReport(const std::string& path) {
+    const std::string text = ReadFile(path);
+    return json::parse(text, nullptr, false);
+}
+
+// `php -S` on a free loopback port serving the project's time-stamp service.
+class TimeService {
+public:
+    TimeService(const std::string& logPath) {
+        m_port = FreePort();
+        m_php.Start({"php", "-S", "127.0.0.1:" + std::to_string(m_port), "-t", PLANETEE_SOURCE_DIR "/server"}, {},
+                    logPath);
+        for (int i = 0; i < 100 && !Accepting(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+    bool Accepting() const {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a = Loopback(m_port);
+        const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(s);
+        return ok;
+    }
+
+private:
+    static sockaddr_in Loopback(int port) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return a;
+    }
+    static int FreePort() {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a = Loopback(0);
+        ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+        ::close(s);
+        return ntohs(a.sin_port);
+    }
+    int m_port = 0;
+    ChildProcess m_php;
+};
+
+TEST_F(PlaneteeRun, HeadlessRunQuitsNormallyAfterMaxSeconds) {
+    std::string out;
+    EXPECT_EQ(Planetee({"--headless", "--max-seconds", "1", "--data-dir", Path("data")}, out), 0) << out;
+    EXPECT_TRUE(ErrorLines(out).empty()) << out;
+    // A normal quit saves the record.
+    EXPECT_TRUE(fs::exists(Path("data/product.sav"))) << out;
+}
+
+struct BrokenData {
+    const char* name;
+    const char* file;  // relative to the data folder
+    const char* field;
+    std::function<void(json&)> breakIt;
+};
+
+class BadAuthoredData : public PlaneteeRun, public ::testing::WithParamInterface<BrokenData> {};
+
+TEST_P(BadAuthoredData, StopsWithOneErrorLineNamingFileAndField) {
+    const BrokenData& c = GetParam();
+    const fs::path data = dir / "authored";
+    fs::copy(PLANETEE_SOURCE_DIR "/GameAssets/Data", data, fs::copy_options::recursive);
+    json j = json::parse(ReadFile((data / c.file).string()));
+    c.breakIt(j);
+    std::ofstream((data / c.file).string()) << j.dump(2);
+
+    std::string out;
+    const int code = Planetee({"--headless", "--no-render", "--max-seconds", "1", "--data-dir", Path("data")}, out,
+                              {"PLANETEE_DATA=" + data.string()});
+    EXPECT_NE(code, 0) << out;
+    const auto errors = ErrorLines(out);
+    ASSERT_EQ(errors.size(), 1u) << out;
+    EXPECT_NE(errors[0].find(fs::path(c.file).filename().string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.field), std::string::npos) << errors[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadAuthoredData,
+    ::testing::Values(
+        BrokenData{"ConfigNumberAsText", "GameConfig.json", "baseCoinMultiplier",
+                   [](json& j) { j["game"]["baseCoinMultiplier"] = "lots"; }},
+        BrokenData{"ConfigFieldMissing", "GameConfig.json", "holescoreMultipliers",
+                   [](json& j) { j["game"].erase("holescoreMultipliers"); }},
+        BrokenData{"CatalogFieldMissing", "GameAssets.json", "planets", [](json& j) { j.erase("planets"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A drive from a script: the consent panel's accept button (centre of its layout), then one tap at
+// the tee, timed for a short drive that stops on the fairway.
+const char* kDriveScript = R"([
+  {"t": 1.0, "press": [540, 1370]}, {"t": 1.05, "release": [540, 1370]},
+  {"t": 3.3, "press": [540, 760]}, {"t": 3.35, "release": [540, 760]}
+])";
+
+TEST_F(PlaneteeRun, ScriptedDriveReportsItsStopAndRepeatsByteForByte) {
+    std::ofstream(Path("drive.json")) << kDriveScript;
+    std::vector<std::string> reports;
+    for (int run = 0; run < 2; ++run) {
+        const std::string report = Path("report" + std::to_string(run) + ".json");
+        std::string out;
+        ASSERT_EQ(Planetee({"--headless", "--no-render", "--fixed-dt", "0.0166", "--seed", "7", "--script",
+                            Path("drive.json"), "--max-seconds", "40", "--report", report, "--data-dir",
+                            Path("data" + std::to_string(run))},
+                           out),
+                  0)
+            << out;
+        reports.push_back(ReadFile(report));
+    }
+    const json r = json::parse(reports[0], nullptr, false);
+    ASSERT_TRUE(r.is_object()) << reports[0];
+    ASSERT_EQ(r["rounds"].size(), 1u) << reports[0];
+    const json& round = r["rounds"][0];
+    EXPECT_TRUE(round["distance"].is_number_integer()) << round;
+    EXPECT_EQ(round["score"], std::abs(round["distance"].get<int>())) << round;
+    EXPECT_TRUE(round["landing"].is_string()) << round;
+    const std::string stop = round["stop"];
+    EXPECT_TRUE(stop == "Stop" || stop == "StopInWater" || stop == "StopInHole" || stop == "StopInPlayground") << stop;
+    EXPECT_EQ(reports[0], reports[1]);
+}
+
+TEST_F(PlaneteeRun, BootTakesTrustedTimeFromTheServiceAndRecordsTheDrive) {
+    TimeService service(Path("php.log"));
+    ASSERT_TRUE(service.Accepting());
+    const auto before = static_cast<uint32_t>(std::time(nullptr));
+    std::string out;
+    ASSERT_EQ(Planetee({"--headless", "--no-render", "--data-dir", Path("data"), "--time-service", service.url(),
+                        "--autoplay", "3", "--max-seconds", "60", "--fixed-dt", "0.0166", "--seed", "1"},
+                       out),
+              0)
+        << out;
+    const auto after = static_cast<uint32_t>(std::time(nullptr));
+
+    const std::string bytes = ReadFile(Path("data/product.sav"));
+    std::string error;
+    const auto saved = Game::GameDatas::SavedDatas::Deserialize(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), &error);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_GE(saved->firstApplicationLaunchTime, before);
+    EXPECT_LE(saved->firstApplicationLaunchTime, after);
+    EXPECT_EQ(saved->sessionCount, 1);
+    // The service was asked.
+    EXPECT_NE(ReadFile(Path("php.log")).find("/timestamp.php"), std::string::npos);
+    EXPECT_NE(ReadFile(Path("data/analytics_engine.jsonl")).find("\"game_start\""), std::string::npos) << out;
+}
+
+TEST_F(PlaneteeRun, AutoplayCompletesTwentyRounds) {
+    std::string out;
+    ASSERT_EQ(Planetee({"--headless", "--no-render", "--autoplay", "20", "--fixed-dt", "0.0166", "--seed", "1",
+                        "--max-seconds", "900", "--report", Path("report.json"), "--data-dir", Path("data")},
+                       out),
+              0)
+        << out;
+    const json r = ReadReport(Path("report.json"));
+    ASSERT_TRUE(r.is_object());
+    ASSERT_EQ(r["rounds"].size(), 20u) << r.dump();
+    for (const json& round : r["rounds"]) {
+        EXPECT_GE(round["score"].get<int>(), 0);
+        EXPECT_GE(round["lastEarnedCoins"].get<int>(), 0);
+        EXPECT_GE(round["putts"].get<int>(), 0);
+    }
+    EXPECT_NE(out.find("autoplay: 20 rounds played"), std::string::npos) << out;
+}
+
+}  // namespace
