@@ -14,56 +14,12 @@
 #include <thread>
 
 #include "engine/platform/Http.h"
+#include "support/PhpServer.h"
 
 using namespace engine;
 
 namespace {
-// Runs `php -S` on a free loopback port with the project's server folder.
-class PhpServer {
-public:
-    PhpServer() {
-        port = FreePort();
-        pid = fork();
-        if (pid == 0) {
-            const std::string addr = "127.0.0.1:" + std::to_string(port);
-            const std::string root = std::string(PLANETEE_SOURCE_DIR) + "/server";
-            // The server dies with the test and never holds the test runner's output open.
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (!freopen("/dev/null", "w", stderr) || !freopen("/dev/null", "w", stdout)) _exit(126);
-            execlp("php", "php", "-S", addr.c_str(), "-t", root.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 100 && !Accepting(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ~PhpServer() {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
-    static int FreePort() {
-        const int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-        close(s);
-        return ntohs(a.sin_port);
-    }
-    bool Accepting() const {
-        const int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        close(s);
-        return ok;
-    }
-    int port = 0;
-    pid_t pid = -1;
-};
+using testsupport::PhpServer;
 
 std::shared_ptr<HttpRequest> GetAndWait(const std::string& url) {
     auto r = Http::Get(url);
@@ -73,7 +29,7 @@ std::shared_ptr<HttpRequest> GetAndWait(const std::string& url) {
 }  // namespace
 
 TEST(HttpTest, TimeServiceAnswersUtcSeconds) {
-    PhpServer server;
+    PhpServer server(std::string(PLANETEE_SOURCE_DIR) + "/server");
     auto r = GetAndWait(server.url() + "/timestamp.php");
     ASSERT_EQ(r->responseCode(), 200) << r->error();
     uint32_t now = 0;
@@ -99,7 +55,7 @@ TEST(HttpTest, SilentServerCountsAsNoAnswerAfterTheTimeout) {
     close(s);
     EXPECT_EQ(r->responseCode(), 0);
     EXPECT_FALSE(r->error().empty());
-    EXPECT_EQ(GetAndWait("http://127.0.0.1:" + std::to_string(PhpServer::FreePort()))->responseCode(), 0);
+    EXPECT_EQ(GetAndWait("http://127.0.0.1:" + std::to_string(testsupport::FreeLoopbackPort()))->responseCode(), 0);
     Http::WaitAll();
 }
 

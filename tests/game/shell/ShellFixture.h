@@ -22,68 +22,35 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "support/PhpServer.h"
 
 namespace shelltest {
 
-// `php -S` on a free loopback port serving timestamp.php, which answers the contents of now.txt
+// A time service whose answer the test chooses: timestamp.php answers the contents of now.txt
 // with the status in status.txt.
 class FakeTimeService {
 public:
-    FakeTimeService() {
-        m_root = std::filesystem::temp_directory_path() / ("planetee_time_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_root);
-        std::ofstream(m_root / "timestamp.php")
-            << "<?php http_response_code((int)file_get_contents(__DIR__.'/status.txt'));"
-               " header('Content-Type: text/plain'); echo file_get_contents(__DIR__.'/now.txt');";
-        Answer(200, "0");
-        m_port = FreePort();
-        m_pid = fork();
-        if (m_pid == 0) {
-            const std::string addr = "127.0.0.1:" + std::to_string(m_port);
-            // The server dies with the test and never holds the test runner's output open.
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (!freopen("/dev/null", "w", stderr) || !freopen("/dev/null", "w", stdout)) _exit(126);
-            execlp("php", "php", "-S", addr.c_str(), "-t", m_root.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 100 && !Accepting(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ~FakeTimeService() {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-        std::filesystem::remove_all(m_root);
-    }
+    FakeTimeService() : m_root(MakeRoot()), m_server(m_root.string()) {}
+    ~FakeTimeService() { std::filesystem::remove_all(m_root); }
     void Answer(int status, const std::string& body) {
         std::ofstream(m_root / "status.txt") << status;
         std::ofstream(m_root / "now.txt") << body;
     }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+    std::string url() const { return m_server.url(); }
 
 private:
-    static int FreePort() {
-        const int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-        close(s);
-        return ntohs(a.sin_port);
-    }
-    bool Accepting() const {
-        const int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(m_port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        close(s);
-        return ok;
+    static std::filesystem::path MakeRoot() {
+        const auto root = std::filesystem::temp_directory_path() / ("planetee_time_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root);
+        std::ofstream(root / "timestamp.php")
+            << "<?php http_response_code((int)file_get_contents(__DIR__.'/status.txt'));"
+               " header('Content-Type: text/plain'); echo file_get_contents(__DIR__.'/now.txt');";
+        std::ofstream(root / "status.txt") << 200;
+        std::ofstream(root / "now.txt") << 0;
+        return root;
     }
     std::filesystem::path m_root;
-    int m_port = 0;
-    pid_t m_pid = -1;
+    testsupport::PhpServer m_server;
 };
 
 class ShellTest : public ::testing::Test {
