@@ -49,7 +49,7 @@ struct TimeAnswer {
 
 engine::Routine AskTime(TimeAnswer* out) {
     auto request = engine::Http::Get(ApplicationManager::timeServiceUrl + "/timestamp.php");
-    co_await engine::WaitUntil{[request] { return request->isDone(); }};
+    co_await engine::WaitUntil{[r = request.get()] { return r->isDone(); }};  // the frame keeps `request`
     out->status = request->responseCode();
     if (out->status == 200) out->parsed = engine::ParseUnsigned32(request->text(), out->now);
     if (out->status != 200)

@@ -2,6 +2,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -112,13 +113,21 @@ struct WaitForFixedUpdate {
     void await_resume() const noexcept {}
 };
 
+// GCC 12 destroys a class temporary with an implicit destructor (a lambda's closure, an
+// aggregate) twice when it is part of a co_await expression, so `co_await WaitUntil{[p] {...}}`
+// releases a captured shared_ptr or string one time too many. Predicates therefore capture only
+// trivially destructible things (pointers, references, numbers); what they watch lives in the
+// routine's frame. The awaitable itself is trivially destructible for the same reason: the
+// predicate lives on the heap until the scheduler takes it over.
+template <typename F>
+concept TrivialPredicate = std::is_trivially_destructible_v<std::decay_t<F>>;
+
 // Checks the condition once per frame after the updates and resumes when it holds.
-// The awaitable itself is trivially destructible: the predicate lives on the heap until the
-// scheduler takes it over. GCC 12 destroys non-trivial temporaries of a co_await expression
-// wrongly, so a std::function member here would crash as soon as it captured an owning object.
 struct WaitUntil {
     template <typename F>
-    WaitUntil(F predicate) : m_predicate(new std::function<bool()>(std::move(predicate))) {}  // NOLINT
+    WaitUntil(F predicate) : m_predicate(new std::function<bool()>(std::move(predicate))) {  // NOLINT
+        static_assert(TrivialPredicate<F>, "capture pointers, not owning objects (see TrivialPredicate)");
+    }
     bool await_ready() const { return (*m_predicate)(); }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept { delete m_predicate; }
@@ -129,7 +138,9 @@ private:
 
 struct WaitWhile {
     template <typename F>
-    WaitWhile(F predicate) : m_predicate(new std::function<bool()>(std::move(predicate))) {}  // NOLINT
+    WaitWhile(F predicate) : m_predicate(new std::function<bool()>(std::move(predicate))) {  // NOLINT
+        static_assert(TrivialPredicate<F>, "capture pointers, not owning objects (see TrivialPredicate)");
+    }
     bool await_ready() const { return !(*m_predicate)(); }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept { delete m_predicate; }

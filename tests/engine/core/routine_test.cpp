@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -146,12 +147,17 @@ TEST(TimeTest, FixedStepsPerFrameAndDeltaClamp) {
     Runtime::Instance().Reset();
 }
 
-TEST_F(RoutineTest, WaitUntilPredicateMayOwnWhatItWatches) {
+// GCC 12 destroys a closure in a co_await expression twice: an owning capture would be released
+// once too often. The routine's frame owns, the predicate points.
+static_assert(TrivialPredicate<decltype([p = static_cast<int*>(nullptr)] { return *p > 0; })>);
+static_assert(!TrivialPredicate<decltype([p = std::shared_ptr<int>()] { return *p > 0; })>);
+
+TEST_F(RoutineTest, WaitUntilPredicateWatchesWhatItsRoutineOwns) {
     auto owning = [](Host* h) -> Routine {
         auto flag = std::make_shared<int>(0);
         h->log.push_back("start");
-        co_await WaitUntil{[flag] { return ++*flag > 2; }};
-        h->log.push_back("done");
+        co_await WaitUntil{[f = flag.get()] { return ++*f > 2; }};
+        h->log.push_back(flag.use_count() == 1 && *flag > 2 ? "done" : "owner disturbed");
     };
     host->StartCoroutine(owning(host));
     Frames(5);
