@@ -33,14 +33,14 @@ Scene* GameObject::scene() const { return m_scene; }
 
 bool GameObject::IsPendingDestroy(const Component* c) { return c->m_destroyPending || c->m_destroyed; }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+bool GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->m_gameObject = this;
     c->SetName(name());
     m_components.push_back(std::move(component));
     Runtime& rt = Runtime::Instance();
     rt.RegisterComponent(c);
-    if (m_activeInHierarchy) rt.ActivateComponent(c);
+    return !m_activeInHierarchy || rt.ActivateComponent(c);
 }
 
 namespace {
@@ -52,6 +52,7 @@ void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;
     const Transform* p = m_transform.parent();
+    DeliveryScope delivering;  // the walk below must outlive what its callbacks destroy
     Propagate(this, p ? p->gameObject()->activeInHierarchy() : true, Runtime::Instance());
 }
 
@@ -66,6 +67,7 @@ void GameObject::OnParentChanged() {
             for (Transform* t : go->m_transform.children()) stack.push_back(t->gameObject());
         }
     }
+    DeliveryScope delivering;
     Propagate(this, p ? p->gameObject()->activeInHierarchy() : true, Runtime::Instance());
 }
 

@@ -45,8 +45,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned));
-        return raw;
+        return Attach(std::move(owned)) ? raw : nullptr;  // null: it destroyed itself in Awake
     }
     template <typename T>
     T* GetComponent() const {
@@ -90,7 +89,7 @@ private:
     friend class Object;
 
     explicit GameObject(std::string name);
-    void Attach(std::unique_ptr<Component> component);
+    bool Attach(std::unique_ptr<Component> component);
     void OnParentChanged();
     static bool IsPendingDestroy(const Component* c);
 

@@ -46,31 +46,47 @@ void Runtime::EnsureSorted() {
     m_componentsDirty = false;
 }
 
-void Runtime::ActivateComponent(Component* c) {
-    if (c->m_destroyed) return;
+void Runtime::EndDelivery() {
+    if (--m_delivering == 0 && !m_inFrame) ProcessDestroyQueue();
+}
+
+bool Runtime::DestroyScheduled(const Component* c) {
+    if (c->m_destroyPending) return true;
+    for (const Transform* t = c->transform(); t; t = t->parent())
+        if (t->gameObject()->m_destroyPending) return true;
+    return false;
+}
+
+bool Runtime::ActivateComponent(Component* c) {
+    if (c->m_destroyed) return false;
     if (m_constructionDepth > 0) {
         if (std::find(m_constructionQueue.begin(), m_constructionQueue.end(), c) == m_constructionQueue.end())
             m_constructionQueue.push_back(c);
-        return;
+        return true;
     }
+    DeliveryScope delivering;
     if (!c->m_awoken) {
         c->m_awoken = true;
         c->Awake();
     }
-    if (c->m_enabled && !c->m_enabledCalled && c->m_gameObject->activeInHierarchy() && !c->m_destroyed) {
+    if (c->m_enabled && !c->m_enabledCalled && c->m_gameObject->activeInHierarchy() && !DestroyScheduled(c)) {
         c->m_enabledCalled = true;
         c->OnEnable();
         if (!c->m_started) m_startQueue.push_back(c);
     }
+    // Evaluated before `delivering` ends, which frees a destroyed component outside a frame.
+    return !(m_delivering == 1 && !m_inFrame && DestroyScheduled(c));
 }
 
 void Runtime::DeactivateComponent(Component* c) {
     if (!c->m_enabledCalled) return;
+    DeliveryScope delivering;
     c->m_enabledCalled = false;
     c->OnDisable();
 }
 
 void Runtime::SetHierarchyActive(GameObject* go, bool active) {
+    DeliveryScope delivering;
     go->m_activeInHierarchy = active;
     // Copy: callbacks may add components.
     std::vector<Component*> comps;
@@ -87,6 +103,7 @@ void Runtime::EndConstruction() {
     if (m_constructionDepth == 0 || --m_constructionDepth > 0) return;
     std::vector<Component*> queue;
     queue.swap(m_constructionQueue);
+    DeliveryScope delivering;
     for (Component* c : queue)
         if (c->m_gameObject->activeInHierarchy()) ActivateComponent(c);
 }
@@ -167,14 +184,14 @@ void Runtime::ScheduleDestroy(GameObject* object) {
     if (object->m_destroyPending) return;
     object->m_destroyPending = true;
     m_destroyObjects.push_back(object);
-    if (!m_inFrame) ProcessDestroyQueue();
+    if (!m_inFrame && m_delivering == 0) ProcessDestroyQueue();
 }
 
 void Runtime::ScheduleDestroy(Component* component) {
     if (component->m_destroyPending || component->m_destroyed) return;
     component->m_destroyPending = true;
     m_destroyComponents.push_back(component);
-    if (!m_inFrame) ProcessDestroyQueue();
+    if (!m_inFrame && m_delivering == 0) ProcessDestroyQueue();
 }
 
 void Runtime::DestroyImmediate(GameObject* object) {
@@ -183,6 +200,8 @@ void Runtime::DestroyImmediate(GameObject* object) {
 }
 
 void Runtime::ProcessDestroyQueue() {
+    if (m_destroyObjects.empty() && m_destroyComponents.empty()) return;
+    DeliveryScope delivering;  // destroys asked for by OnDisable and OnDestroy join this loop
     while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
         std::vector<Component*> comps;
         comps.swap(m_destroyComponents);
@@ -215,6 +234,7 @@ void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
 void Runtime::DestroySubtree(GameObject* root) { DestroySubtrees({root}); }
 
 void Runtime::DestroySubtrees(const std::vector<GameObject*>& roots) {
+    DeliveryScope delivering;
     std::vector<GameObject*> nodes;
     for (GameObject* root : roots) CollectSubtree(root, nodes);
     std::unordered_set<const GameObject*> deadObjects(nodes.begin(), nodes.end());
@@ -251,18 +271,21 @@ bool Runtime::Usable(const Component* c, bool includeInactive) {
 }
 
 void Runtime::SendApplicationPause(bool paused) {
+    DeliveryScope delivering;
     EnsureSorted();
     for (Component* c : std::vector<Component*>(m_components))
         if (Usable(c, false) && c->m_awoken) c->OnApplicationPause(paused);
 }
 
 void Runtime::SendApplicationFocus(bool focused) {
+    DeliveryScope delivering;
     EnsureSorted();
     for (Component* c : std::vector<Component*>(m_components))
         if (Usable(c, false) && c->m_awoken) c->OnApplicationFocus(focused);
 }
 
 void Runtime::SendApplicationQuit() {
+    DeliveryScope delivering;
     EnsureSorted();
     for (Component* c : std::vector<Component*>(m_components))
         if (Usable(c, false) && c->m_awoken) c->OnApplicationQuit();

@@ -36,6 +36,12 @@ public:
 
     RoutineScheduler& routines() { return m_routines; }
 
+    // Outside a frame a destroy completes at once, but not while lifecycle callbacks are being
+    // delivered: the component that asked (or one the caller still walks over) is on the call
+    // stack. Its destruction waits until the outermost delivery returns.
+    void BeginDelivery() { ++m_delivering; }
+    void EndDelivery();
+
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);
     void SendApplicationQuit();
@@ -66,7 +72,9 @@ public:
     void ScheduleDestroy(Component* component);
     void DestroyImmediate(GameObject* object);
     void SetHierarchyActive(GameObject* object, bool active);
-    void ActivateComponent(Component* component);   // Awake if due, then OnEnable
+    // Awake if due, then OnEnable. False when the component destroyed itself (or its object) in
+    // them and is freed on return.
+    bool ActivateComponent(Component* component);
     void DeactivateComponent(Component* component);
     bool constructing() const { return m_constructionDepth > 0; }
     bool IsAliveId(uint64_t id) const;
@@ -80,6 +88,7 @@ private:
     void DestroySubtree(GameObject* object);
     void DestroySubtrees(const std::vector<GameObject*>& roots);
     void EnsureSorted();
+    static bool DestroyScheduled(const Component* c);
 
     std::map<uint64_t, std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_components;
@@ -87,6 +96,7 @@ private:
     std::vector<Component*> m_constructionQueue;
     std::vector<Component*> m_startQueue;
     int m_constructionDepth = 0;
+    int m_delivering = 0;
     std::vector<GameObject*> m_destroyObjects;
     std::vector<Component*> m_destroyComponents;
     struct Hook {
@@ -100,6 +110,14 @@ private:
     RoutineScheduler m_routines;
     uint64_t m_nextSequence = 0;
     bool m_inFrame = false;
+};
+
+// RAII form of Begin/EndDelivery.
+struct DeliveryScope {
+    DeliveryScope() { Runtime::Instance().BeginDelivery(); }
+    ~DeliveryScope() { Runtime::Instance().EndDelivery(); }
+    DeliveryScope(const DeliveryScope&) = delete;
+    DeliveryScope& operator=(const DeliveryScope&) = delete;
 };
 
 // RAII form of Begin/EndConstruction.

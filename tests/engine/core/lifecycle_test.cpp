@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -194,4 +195,54 @@ TEST_F(LifecycleTest, SceneLoadAskedForWhileBuildingWaitsForTheBuildToEnd) {
     EXPECT_EQ(sm.GetActiveScene()->name(), "Next");
     EXPECT_EQ(GameObject::Find("loader"), nullptr);
     EXPECT_NE(GameObject::Find("next"), nullptr);
+}
+
+// Outside a frame a destroy completes at once, but one asked for inside a callback waits for the
+// callback to return: the asking component (or a sibling the engine still walks over) would
+// otherwise be freed under its own call.
+TEST_F(LifecycleTest, DestroyAskedInsideACallbackOutsideAFrameWaitsForItToReturn) {
+    struct Duplicate : Component {
+        void Awake() override {
+            g_log.push_back("dup.Awake");
+            Object::Destroy(this);
+        }
+        void OnEnable() override { g_log.push_back("dup.OnEnable"); }
+    };
+    struct SiblingKiller : Component {
+        Component* victim = nullptr;
+        void OnDisable() override { Object::Destroy(victim); }
+    };
+    struct ObjectKiller : Component {
+        void Awake() override { Object::Destroy(gameObject()); }
+    };
+    GameObject* a = GameObject::Create("a");
+    EXPECT_EQ(a->AddComponent<Duplicate>(), nullptr) << "it removed itself in Awake";
+    EXPECT_EQ(g_log, (std::vector<std::string>{"dup.Awake"}));
+    EXPECT_EQ(a->GetComponent<Duplicate>(), nullptr);
+
+    GameObject* b = GameObject::Create("b");
+    auto* killer = b->AddComponent<SiblingKiller>();
+    killer->victim = b->AddComponent<Probe>("victim");
+    b->SetActive(false);
+    EXPECT_EQ(g_log.back(), "victim.OnDestroy");
+    EXPECT_EQ(b->GetComponent<Probe>(), nullptr);
+
+    const struct {
+        const char* name;
+        bool inScope;
+    } cases[] = {{"alone", false}, {"built", true}};
+    for (const auto& c : cases) {
+        GameObject* parent = GameObject::Create(c.name);
+        GameObject* child = GameObject::Create("child", parent);
+        const uint64_t parentId = parent->GetInstanceID();
+        {
+            std::optional<ConstructionScope> scope;
+            if (c.inScope) scope.emplace();
+            child->AddComponent<Probe>("sibling");
+            child->AddComponent<ObjectKiller>();
+            if (c.inScope) child->AddComponent<Probe>("after");  // delivered after the killer's Awake
+        }
+        EXPECT_TRUE(Object::IsAlive(parentId)) << c.name;
+        EXPECT_EQ(GameObject::Find("child"), nullptr) << c.name;
+    }
 }
