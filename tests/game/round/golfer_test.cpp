@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -55,7 +56,7 @@ TEST_F(GolferTest, SwingsCallTheirHooksInOrder) {
     };
     for (const auto& c : cases) {
         calls.clear();
-        (basketer->*c.play)();
+        std::invoke(c.play, basketer);  // GCC 12's null check misfires on `(basketer->*c.play)()`
         Run(3.0);
         EXPECT_EQ(calls, c.hooks) << c.endState;
         EXPECT_EQ(State(), c.endState);
