@@ -100,7 +100,7 @@ void AutoPlayer::Update() {
     GameManager& gm = *m_gameManager;
     const bool atTee = gm.gameState() == GameManager::GameState::None && !gm.isPlaying();
     if (m_roundsPlayed >= rounds && atTee) {
-        engine::Log::Info(engine::Log::Str("autoplay: ", m_roundsPlayed, " rounds played"));
+        engine::Log::Info(engine::Log::Str("autoplay: ", m_roundsPlayed, " rounds played in ", engine::App::clock(), " s"));
         engine::Application::Quit();
         return;
     }
