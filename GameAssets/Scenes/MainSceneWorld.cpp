@@ -7,6 +7,7 @@
 #include "Game/Entities/Ball.h"
 #include "Game/FeedbackManager.h"
 #include "Game/GameManager.h"
+#include "Game/GolferBuilder.h"
 #include "Game/InputManager.h"
 #include "Game/MobileInputs.h"
 #include "Game/ShotArea.h"
@@ -45,8 +46,25 @@ constexpr Vector3 kPlanetCentre{0.f, -500.f, 0.f};
 constexpr float kBallRadius = 0.15f;
 constexpr Vector3 kBallOnTee{0.f, 496.425f, 0.f};
 constexpr Vector3 kGolferPivot{0.f, 496.478f, 0.f};
-// The golfer's feet stand behind the tee so that the club head meets the ball at address.
-constexpr Vector3 kGolferBase{-0.67f, -0.2f, 0.f};
+// The golfer's feet stand on the tee box behind the ball, so that the ball it addresses lies where
+// the round's ball rests.
+constexpr Vector3 kGolferBase{-GolferBuilder::teeBallX, -0.2f, 0.f};
+// The tee view: the camera looks from this distance to the centre, so that the ground lies about a
+// fifth of the screen above the bottom and the golfer stands in the lower third with sky above.
+constexpr float kCameraHeightAtTee = 498.8f;
+// The camera turns with the ball closely enough that a fast drive stays on screen, and zooms out
+// with height fast enough that the view, which leads the ball by half its height, keeps it in the
+// frame up to the highest perfect drive (about 45 units up).
+constexpr float kCameraRotationSpeed = 0.6f;
+constexpr float kCameraZoomPerHeight = 1.1f;
+constexpr float kCameraMaxZoom = 45.f;
+// The camera's place at the tee (the camera rig's rule for a ball resting 0.425 above the ground),
+// so the first frame already shows the tee view.
+constexpr float kTeeBallHeight = 0.425f;
+constexpr Vector3 kCameraAtTee{0.5f * kTeeBallHeight - 1.7f, kCameraHeightAtTee + 0.5f * kTeeBallHeight, -10.f};
+// Where the ball rests in the tee view, in reference pixels from the bottom left (192 per unit):
+// the arrow's tail.
+constexpr Vector2 kBallOnScreen{540.f - kCameraAtTee.x * 192.f, 960.f + (kBallOnTee.y - kCameraAtTee.y) * 192.f};
 constexpr int kPredictionDots = 12;
 
 engine::AudioSource* Sound(Transform* parent, const std::string& clip, bool music = false) {
@@ -142,9 +160,10 @@ Ui BuildUi() {
     // The arrow swings from the ball on the tee (reference pixels at the tee view).
     RectTransform* arrow = RectTransform::Create("ShotArrow", panelRect);
     arrow->SetAnchors({0.f, 0.f}, {0.f, 0.f});
-    arrow->SetPivot({0.0476f, 0.5f});
-    arrow->SetSizeDelta({252.f, 72.f});
-    arrow->SetAnchoredPosition({850.f, 270.f});
+    // The pivot sits a ball's radius behind the arrow's tail, so the tail starts at the ball's edge.
+    arrow->SetPivot({-0.06f, 0.5f});
+    arrow->SetSizeDelta({256.f, 74.f});
+    arrow->SetAnchoredPosition(kBallOnScreen);
     auto* arrowImage = arrow->gameObject()->AddComponent<engine::Image>();
     arrowImage->SetSprite(engine::Assets::GetSprite("ui_arrow"));
     arrowImage->raycastTarget = false;
@@ -274,7 +293,7 @@ void BuildMainSceneWorld(engine::Scene& /*scene*/) {
     Transform* golferParent = Pivot("BasketerParent", ballSidePivot, kGolferBase)->transform();
 
     Transform* rig = Pivot("CameraRig", nullptr, kPlanetCentre)->transform();
-    GameObject* cameraObject = Pivot("Main Camera", rig, {0.f, 500.f, -10.f});
+    GameObject* cameraObject = Pivot("Main Camera", rig, kCameraAtTee);
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->orthographicSize = 5.f;
@@ -282,6 +301,10 @@ void BuildMainSceneWorld(engine::Scene& /*scene*/) {
     auto* cameraManager = cameraObject->AddComponent<CameraManager>();
     cameraManager->m_ball = ball;
     cameraManager->m_cameraPivot = rig;
+    cameraManager->m_cameraHeightStart = kCameraHeightAtTee;
+    cameraManager->m_rotationSpeed = kCameraRotationSpeed;
+    cameraManager->m_ortographicSizePerHeight = kCameraZoomPerHeight;
+    cameraManager->m_maxOrthographicSize = kCameraMaxZoom;
 
     const Ui ui = BuildUi();
     GameObject* inputObject = GameObject::Create("InputManager");

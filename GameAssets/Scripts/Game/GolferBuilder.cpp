@@ -4,6 +4,7 @@
 
 #include "Game/Basketer.h"
 #include "Game/GolferAnimations.h"
+#include "Game/GolferTeeBall.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Assets.h"
@@ -37,6 +38,8 @@ engine::GameObject* GolferBuilder::Build(const std::string& templateName, engine
     engine::GameObject* arms = Part("Arms", body->transform(), templateName + "_arms", {0.f, shoulderHeight, 0.f}, 13);
     engine::GameObject* club = Part("Club", arms->transform(), "club", {0.f, handsOffset, 0.f}, 11);
     engine::GameObject::Create("ClubHead", club->transform())->transform()->SetLocalPosition({clubHeadX, clubHeadY, 0.f});
+    engine::GameObject* teeBall = Part("TeeBall", root->transform(), "ball_0", {teeBallX, teeBallY, 0.f}, 20);
+    teeBall->AddComponent<GolferTeeBall>()->sprite = teeBall->GetComponent<engine::SpriteRenderer>();
 
     auto* animator = root->AddComponent<engine::Animator>();
     animator->SetController(GolferAnimations::Controller());

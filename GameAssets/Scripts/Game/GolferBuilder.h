@@ -9,8 +9,8 @@ class Transform;
 }  // namespace engine
 
 // Builds a golfer from the art of one character ("golfer_07" uses golfer_07_body, _head and
-// _arms, and the shared club): sprites for the parts placed at the art's anchors, the animator
-// with the golfer's controller, and the Basketer component. The root is the golfer's feet; the
+// _arms, and the shared club): sprites for the parts placed at the art's anchors, the addressed
+// ball, the animator with the golfer's controller, and the Basketer component. The root is the golfer's feet; the
 // club head rests on the ground about 0.67 units ahead of them at address.
 class GolferBuilder {
 public:
@@ -20,6 +20,9 @@ public:
     static constexpr float handsOffset = -0.3884f;  // below the shoulders
     static constexpr float clubHeadX = 0.0243f;     // from the grip
     static constexpr float clubHeadY = -0.6990f;
+    // The addressed ball: just ahead of the club head at address, resting on the feet's ground.
+    static constexpr float teeBallX = 0.82f;
+    static constexpr float teeBallY = 0.15f;
 
     static engine::GameObject* Build(const std::string& templateName, engine::Transform* parent);
     static Game::Helpers::ObjectTemplate Template(const std::string& templateName);

@@ -7,7 +7,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 
 using engine::Random;
 using engine::Transform;
@@ -66,6 +69,20 @@ void PlanetManager::Update() {
     if (m_cloudsParent) m_cloudsParent->Rotate(m_cloudsRotationSpeed * dt);
     if (m_birdsParent) m_birdsParent->Rotate(m_birdsRotationSpeed * dt);
     if (m_seaSparklesMaterial) m_seaSparklesMaterial->mainTextureOffset += engine::Vector2(0.f, 1.f) * dt * 0.1f;
+}
+
+// The sky is a screen backdrop: it follows the camera's place, turn and zoom.
+void PlanetManager::LateUpdate() {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!m_sky || !m_sky->sprite || !camera) return;
+    const engine::Vector2 size = m_sky->sprite->size();
+    if (size.x <= 0.f || size.y <= 0.f) return;
+    const float height = 2.f * camera->orthographicSize;
+    engine::Transform* sky = m_sky->transform();
+    const engine::Vector3 at = camera->transform()->position();
+    sky->SetPosition({at.x, at.y, sky->position().z});
+    sky->SetRotation(camera->transform()->rotation());
+    sky->SetLocalScale({height * camera->aspect() / size.x, height / size.y, 1.f});
 }
 
 void PlanetManager::UpdateParalax(float angle) {

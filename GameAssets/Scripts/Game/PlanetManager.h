@@ -10,6 +10,7 @@ namespace engine {
 class Collider2D;
 class Material;
 class PhysicsMaterial2D;
+class SpriteRenderer;
 class Transform;
 }  // namespace engine
 namespace Game {
@@ -21,7 +22,8 @@ class WorldElement;
 
 // Root of a planet: its ground, greens, hills, ponds, obstacles and islands around the centre.
 // At run time it scatters the decorations, turns clouds, birds and parallax layers, scrolls the
-// sea sparkle and hands the per-shot physics materials to its colliders.
+// sea sparkle, keeps the sky behind the camera's view and hands the per-shot physics materials
+// to its colliders.
 class PlanetManager : public engine::Component {
 public:
     using Template = Game::Helpers::ObjectTemplate;
@@ -60,6 +62,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
     // Lays every decoration kind around the surface; called once after the planet is created.
     void PlaceDecorations();
@@ -127,6 +130,7 @@ private:
     engine::GameObject *m_playgroundColliderParent = nullptr, *m_hillColliderParent = nullptr;
     engine::Collider2D* m_planetCollider = nullptr;
     std::vector<Paralax> m_paralax;
+    engine::SpriteRenderer* m_sky = nullptr;  // the backdrop, kept filling the main camera's view
 
     std::vector<engine::Collider2D*> m_playgroundColliders;
     std::vector<engine::Collider2D*> m_hillColliders;

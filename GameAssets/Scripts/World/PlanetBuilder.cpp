@@ -50,6 +50,11 @@ enum Order {
     kBirds = 16,
 };
 const char* const kLayer = "World";
+// The tee box: its top is where a ball of radius 0.15 rests at the tee height (496.425 from the
+// centre on a planet of radius 496); it reaches behind the golfer's feet and just past the ball.
+constexpr float kTeeHeight = 0.275f;
+constexpr float kTeeBack = 1.6f;
+constexpr float kTeeFront = 0.45f;
 
 std::shared_ptr<engine::Sprite> SpriteOf(const std::string& name) {
     // Without a loaded manifest (tools, tests) objects are built undrawn rather than logged.
@@ -125,6 +130,7 @@ public:
     void Build() {
         Transform* root = m->transform();
         SetValues();
+        BuildSky(root);
         BuildParallax(Child("Paralax", root)->transform());
         BuildBands(Child("Ground", root)->transform());
         GameObject* greens = Child("Playgrounds", root);
@@ -144,6 +150,7 @@ public:
         Transform* specials = Child("Specials", root)->transform();
         for (const auto& o : d.rebounds) BuildObstacle(o, specials, Type::Rebound);
         for (const auto& a : d.slowMoAreas) BuildSlowMo(a, specials);
+        BuildTee(hills->transform());
         BuildDecorationTemplates(root);
     }
 
@@ -169,6 +176,14 @@ private:
         m->m_birdsRotationSpeed = v.birdsRotationSpeed;
         m->m_obstacleLevels = v.obstacleLevels;
         m->m_airObstacleLevels = v.airObstacleLevels;
+    }
+
+    // The sky backdrop, drawn behind everything; the manager keeps it on the camera's view.
+    void BuildSky(Transform* parent) {
+        if (d.decorations.skySprite.empty()) return;
+        GameObject* go = Child("sky", parent);
+        m->m_sky = AddSprite(go, d.decorations.skySprite, 0);
+        m->m_sky->SetSortingLayerName("Background");
     }
 
     void BuildParallax(Transform* parent) {
@@ -331,6 +346,27 @@ private:
     void BuildHill(const PlanetData::Green& g, size_t index, Transform* parent) {
         GameObject* go = Child("hill_" + std::to_string(index), parent);
         SurfaceMesh(go, g, true, d.decorations.hillSprite, kHills);
+        Tag(go, Type::Fair);
+    }
+
+    // The raised tee box at the top of the planet: the ball rests on it at the tee height and the
+    // golfer stands on it. Flat, so the resting ball never drifts off the tee.
+    void BuildTee(Transform* parent) {
+        GameObject* go = Child("tee", parent);
+        const std::string& sprite = d.decorations.hillSprite;
+        auto* filter =
+            AddMesh(go, SectorMaterial(sprite, engine::Color::white(), {0.6f / SpriteSize(sprite).x, 1.f}), kHills);
+        auto* box = go->AddComponent<PlanetMesh>();
+        const float toDegrees = 57.29578f / R;
+        box->precision = 8;
+        box->startAngle = -90.f - kTeeBack * toDegrees;
+        box->angle = (kTeeBack + kTeeFront) * toDegrees;
+        box->startRadius = R - 0.12f;
+        box->endRadius = R + kTeeHeight;
+        box->SetMeshFilter(filter);
+        box->SetUseRealDistanceForUV(true);
+        Box(go, {(kTeeFront - kTeeBack) * 0.5f, R + kTeeHeight * 0.5f - 0.06f},
+            {kTeeBack + kTeeFront, kTeeHeight + 0.12f}, false);
         Tag(go, Type::Fair);
     }
 

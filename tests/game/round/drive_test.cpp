@@ -1,7 +1,10 @@
 // The drive: the gauge, the perfect window, the ball modifiers, the radial gravity and distance.
 #include <cmath>
 
+#include "Game/Basketer.h"
+#include "Game/GolferTeeBall.h"
 #include "RoundFixture.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace roundtest {
 namespace {
@@ -87,6 +90,28 @@ TEST_F(RoundTest, TapAtTheWindowEdgesIsNotPerfect) {
         gm->StopGame();
         Seconds(1.0);  // the scene controller resets the round after the end delay
     }
+}
+
+// At the tee the ball lies still on the tee box, and the golfer shows it at its club head (the
+// round's own ball is hidden until the hit shows it); after the hit only the flying ball shows.
+TEST_F(RoundTest, BallRestsOnTheTeeAndTheGolferAddressesItUntilTheHit) {
+    BuildWorld();
+    auto* teeBall = gm->m_basketer->gameObject()->GetComponentInChildren<GolferTeeBall>();
+    ASSERT_NE(teeBall, nullptr);
+    Seconds(3.0);
+    const engine::Vector2 rest = ball->body->position() - centre();
+    EXPECT_NEAR(rest.x, 0.f, 1e-3f);
+    EXPECT_NEAR(rest.y, 496.425f, 0.01f);
+    EXPECT_FALSE(ball->renderer->enabled());
+    EXPECT_TRUE(teeBall->sprite->enabled());
+    const engine::Vector3 shown = teeBall->transform()->position() - gm->m_planet->transform()->position();
+    EXPECT_NEAR(shown.x, rest.x, 0.02f);
+    EXPECT_NEAR(shown.y, rest.y, 0.02f);
+
+    Drive(20.f);
+    Frames(1);
+    EXPECT_TRUE(ball->renderer->enabled());
+    EXPECT_FALSE(teeBall->sprite->enabled());
 }
 
 TEST_F(RoundTest, GravityPointsAtThePlanetCentreAtEveryStepOfADrive) {

@@ -154,7 +154,8 @@ TEST_F(PlanetFileTest, BuiltPlanetIsTaggedAndSized) {
     EXPECT_EQ(m->transform()->position(), engine::Vector3(0.f, -500.f, 0.f));
     // Each green holds its surface and the two triggers of its cup.
     EXPECT_EQ(m->playgroundColliders().size(), d.greens.size() * 3);
-    EXPECT_EQ(m->hillColliders().size(), d.hills.size());
+    // The tee box is solid ground among the hills: it takes their bouncy material.
+    EXPECT_EQ(m->hillColliders().size(), d.hills.size() + 1);
     std::vector<WorldElement*> elements;
     m->gameObject()->GetComponentsInChildren(elements);
     std::map<WorldElement::WorldElementType, int> byType;
@@ -165,7 +166,7 @@ TEST_F(PlanetFileTest, BuiltPlanetIsTaggedAndSized) {
     EXPECT_EQ(byType[T::Obstacle], static_cast<int>(d.obstacles.size() + d.airObstacles.size()));
     EXPECT_EQ(byType[T::Rebound], static_cast<int>(d.rebounds.size()));
     EXPECT_EQ(byType[T::SlowMo], static_cast<int>(d.slowMoAreas.size()));
-    EXPECT_EQ(byType[T::Fair], static_cast<int>(d.hills.size()) + 1);
+    EXPECT_EQ(byType[T::Fair], static_cast<int>(d.hills.size()) + 2);  // the hills, the ground and the tee box
 
     // Every green on the ground reports its middle at its authored place; a hole stands on it.
     std::vector<PlaygroundMesh*> greens;
