@@ -143,6 +143,8 @@ struct Ui {
     RectTransform* gaugeTextContainer;
     engine::Text* gaugeText;
     RectTransform* sunBurst;
+    RectTransform* arrowFeedback;
+    engine::Image* arrowImage;
 };
 
 Ui BuildUi() {
@@ -158,18 +160,23 @@ Ui BuildUi() {
     RectTransform* panelRect = FullScreen("MainPanel", root);
     auto* panel = panelRect->gameObject()->AddComponent<Game::Scene::MainScene::UI::MainPanel>();
     // The arrow swings from the ball on the tee (reference pixels at the tee view).
-    RectTransform* arrow = RectTransform::Create("ShotArrow", panelRect);
-    arrow->SetAnchors({0.f, 0.f}, {0.f, 0.f});
+    // The arrow's feedback container at the ball: the verdict grows it and fades the arrow out.
+    ui.arrowFeedback = RectTransform::Create("ShotArrowFeedback", panelRect);
+    ui.arrowFeedback->SetAnchors({0.f, 0.f}, {0.f, 0.f});
+    ui.arrowFeedback->SetSizeDelta({0.f, 0.f});
+    ui.arrowFeedback->SetAnchoredPosition(kBallOnScreen);
+    RectTransform* arrow = RectTransform::Create("ShotArrow", ui.arrowFeedback);
+    arrow->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     // The pivot sits a ball's radius behind the arrow's tail, so the tail starts at the ball's edge.
     arrow->SetPivot({-0.06f, 0.5f});
     arrow->SetSizeDelta({256.f, 74.f});
-    arrow->SetAnchoredPosition(kBallOnScreen);
     auto* arrowImage = arrow->gameObject()->AddComponent<engine::Image>();
     arrowImage->SetSprite(engine::Assets::GetSprite("ui_arrow"));
     arrowImage->raycastTarget = false;
     arrow->gameObject()->AddComponent<engine::Animator>()->SetController(
         Game::Scene::MainScene::UI::MainPanel::ArrowController());
     panel->m_shotArrow = arrow;
+    ui.arrowImage = arrowImage;
 
     RectTransform* distance = RectTransform::Create("CurrentDistance", panelRect);
     distance->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
@@ -237,6 +244,8 @@ void BuildFeedback(FeedbackManager* fx, Ball* ball, const Ui& ui, Transform* roo
     fx->m_gaugeShotTextContainer = ui.gaugeTextContainer;
     fx->m_gaugeShotText = ui.gaugeText;
     fx->m_sunBurstContainer = ui.sunBurst;
+    fx->m_gaugeArrowFeedbackContainer = ui.arrowFeedback;
+    fx->m_gaugeArrowFeedbackImage = ui.arrowImage;
     fx->m_ballTrail = ball->m_trailRenderer;
     Transform* onBall = ball->m_rendererContainer->transform();
     const Color white = Color::white();
