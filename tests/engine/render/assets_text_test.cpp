@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,7 @@ using namespace engine;
 
 namespace {
 std::filesystem::path TempDir() {
-    const auto dir = std::filesystem::temp_directory_path() / "planetee_render_assets";
+    const auto dir = std::filesystem::temp_directory_path() / ("planetee_render_assets_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -46,6 +47,7 @@ TEST(AssetsTest, ManifestGivesSpritesWithPivotScaleAndBorders) {
     EXPECT_FLOAT_EQ(panel->pixelsPerUnit(), 100.f);
     EXPECT_FLOAT_EQ(panel->border().right, 12.f);
     EXPECT_EQ(panel->pivot(), (Vector2{0.5f, 0.5f}));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(AssetsTest, MissingFilesAndNamesAreReportedByName) {
@@ -65,6 +67,7 @@ TEST(AssetsTest, MissingFilesAndNamesAreReportedByName) {
     EXPECT_EQ(Log::CountOf(Log::Level::Error), before + 1);  // reported once
     EXPECT_FALSE(Assets::LoadManifest((dir / "absent.json").string()));
     Assets::Clear();
+    std::filesystem::remove_all(dir);
 }
 
 using TextTest = RenderFixture;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -56,7 +57,7 @@ TEST(DisplayTest, ReferenceScreenIsScaledToFitAndLetterboxed) {
 
 TEST(DisplayTest, ScreenshotIsAPngOfTheOutputSizeWithTheBarsBlack) {
     Runtime::Instance().Reset();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "planetee_render_test";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("planetee_render_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{600, 900}}) {
         ASSERT_TRUE(OpenHeadless(w, h));
@@ -82,4 +83,5 @@ TEST(DisplayTest, ScreenshotIsAPngOfTheOutputSizeWithTheBarsBlack) {
     }
     Display::Close();
     EXPECT_FALSE(Display::SaveScreenshot((dir / "closed.png").string()));
+    std::filesystem::remove_all(dir);
 }

@@ -80,7 +80,7 @@ TEST_F(UIManagerTest, ClosingRemovesTheClassFromAnywhereInTheHistory) {
 }
 
 TEST_F(UIManagerTest, ClosingTheRootPanelIsRefusedWithTheWarning) {
-    const std::string log = (std::filesystem::temp_directory_path() / "planetee_ui_warning.log").string();
+    const std::string log = (std::filesystem::temp_directory_path() / ("planetee_ui_warning_" + std::to_string(::getpid()) + ".log")).string();
     ASSERT_TRUE(engine::Log::SetFile(log));
     ui->ClosePanel<HomePanel>();
     engine::Log::SetFile("");
