@@ -67,7 +67,9 @@ void GeometryBatch::Flush() {
         m_indices.clear();
         return;
     }
-    const SDL_BlendMode mode = m_blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const SDL_BlendMode mode = m_blend == Blend::Additive ? SDL_BLENDMODE_ADD
+                               : m_blend == Blend::Opaque ? SDL_BLENDMODE_NONE
+                                                          : SDL_BLENDMODE_BLEND;
     if (m_texture)
         SDL_SetTextureBlendMode(m_texture, mode);
     else

@@ -23,7 +23,9 @@ struct RenderVertex {
 // coordinates, and off-screen triangles cost nothing to draw.
 class GeometryBatch {
 public:
-    enum class Blend { Alpha, Additive };
+    // Opaque overwrites the target without reading it: much cheaper in the software renderer, for
+    // backdrops that cover the view.
+    enum class Blend { Alpha, Additive, Opaque };
 
     void Begin(SDL_Renderer* renderer, SDL_Rect target);
     void End() { Flush(); }

@@ -70,7 +70,7 @@ void SpriteRenderer::Draw(RenderContext& context) {
         const Vector2 p = m.Apply({local[i].x * fx, local[i].y * fy});
         v[i] = RenderVertex{p.x, p.y, color, uv[i][0], uv[i][1]};
     }
-    context.batch->AddTriangles(texture, GeometryBatch::Blend::Alpha, v, 4, kQuad, 6);
+    context.batch->AddTriangles(texture, blend, v, 4, kQuad, 6);
 }
 
 void SpriteRenderer::DrawSliced(RenderContext& context, SDL_Texture* texture, const Affine2D& m) {
@@ -103,7 +103,7 @@ void SpriteRenderer::DrawSliced(RenderContext& context, SDL_Texture* texture, co
             const int a = j * 4 + i;
             for (int k : {a, a + 1, a + 5, a, a + 5, a + 4}) indices[n++] = k;
         }
-    context.batch->AddTriangles(texture, GeometryBatch::Blend::Alpha, v, 16, indices, n);
+    context.batch->AddTriangles(texture, blend, v, 16, indices, n);
 }
 
 }  // namespace engine

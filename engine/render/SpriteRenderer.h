@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/math/Color.h"
+#include "engine/render/GeometryBatch.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
@@ -21,6 +22,7 @@ public:
     bool flipY = false;
     DrawMode drawMode = DrawMode::Simple;
     Vector2 size{1.f, 1.f};
+    GeometryBatch::Blend blend = GeometryBatch::Blend::Alpha;
 
     Bounds bounds() const override;
     void Draw(RenderContext& context) override;

@@ -184,6 +184,7 @@ private:
         GameObject* go = Child("sky", parent);
         m->m_sky = AddSprite(go, d.decorations.skySprite, 0);
         m->m_sky->SetSortingLayerName("Background");
+        m->m_sky->blend = engine::GeometryBatch::Blend::Opaque;  // it covers the view: nothing to blend with
     }
 
     void BuildParallax(Transform* parent) {

@@ -56,6 +56,22 @@ TEST_F(DrawTest, OverlapShowsTheRendererLaterInDrawOrder) {
     }
 }
 
+// An opaque sprite overwrites what lies below it, its own alpha included; a blended one mixes.
+TEST_F(DrawTest, OpaqueSpritesOverwriteInsteadOfBlending) {
+    SpriteRenderer* below = Square("below", {255, 0, 0, 255}, {0.f, 0.f, 0.f});
+    for (auto blend : {GeometryBatch::Blend::Opaque, GeometryBatch::Blend::Alpha}) {
+        SpriteRenderer* top = Square("top", {0, 0, 255, 128}, {0.f, 0.f, 0.f});
+        top->sortingOrder = below->sortingOrder + 1;
+        top->blend = blend;
+        RenderSystem::Instance().Render();
+        const uint32_t pixel = PixelAt({0.f, 0.f});
+        const bool opaque = blend == GeometryBatch::Blend::Opaque;
+        EXPECT_EQ((pixel >> 16) & 0xFF, opaque ? 0u : 127u) << "red below, opaque " << opaque;
+        EXPECT_GE(pixel & 0xFF, 128u);
+        top->gameObject()->SetActive(false);
+    }
+}
+
 TEST_F(DrawTest, TransformRotationScaleAndFlipShapeTheQuad) {
     SpriteRenderer* r = Square("r", {255, 0, 0, 255}, {0.f, 0.f, 0.f});
     r->sprite = Sprite::Create(Texture::Solid(100, 100, {255, 0, 0, 255}), {0.f, 0.5f}, 100.f);  // pivot at left edge
