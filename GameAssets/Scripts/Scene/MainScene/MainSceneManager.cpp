@@ -56,6 +56,15 @@ void MainSceneManager::FirstPlaygroundLanding() { m_holeScore = GameManager::Hol
 
 void MainSceneManager::OnHoleLanding(GameManager::HoleScores score) { m_holeScore = score; }
 
+// A putt that missed: the in-round panel's give-up and retry offers are not part of the scene
+// yet, so the round ends as a give-up once the player has seen where the ball stopped.
+void MainSceneManager::OtherPlaygroundLanding() { StartCoroutine(GiveUpAfter(1.5f)); }
+
+engine::Routine MainSceneManager::GiveUpAfter(float seconds) {
+    co_await engine::WaitForSeconds{seconds};
+    if (m_gameManager && m_gameManager->gameState() == GameManager::GameState::Playground) StopGame();
+}
+
 // The end-of-round screen is not part of the scene yet: the round's currencies are paid here
 // and the next round follows at once.
 void MainSceneManager::OnGameOver() {

@@ -54,7 +54,8 @@ private:
     void UpdateDistance(int distance);
     void WorldLanding(WorldElement::WorldElementType type);
     void FirstPlaygroundLanding();
-    void OtherPlaygroundLanding() {}
+    void OtherPlaygroundLanding();
+    engine::Routine GiveUpAfter(float seconds);
     void OnHoleLanding(GameManager::HoleScores score);
     void OnGameOver();
     engine::Routine WaitToCloseEndPanel(float time, bool isFirstGoldenBall);
