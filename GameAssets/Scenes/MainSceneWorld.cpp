@@ -66,6 +66,7 @@ constexpr Vector3 kCameraAtTee{0.5f * kTeeBallHeight - 1.7f, kCameraHeightAtTee 
 // the arrow's tail.
 constexpr Vector2 kBallOnScreen{540.f - kCameraAtTee.x * 192.f, 960.f + (kBallOnTee.y - kCameraAtTee.y) * 192.f};
 constexpr int kPredictionDots = 12;
+constexpr float kPredictionDotScale = 3.f;
 
 engine::AudioSource* Sound(Transform* parent, const std::string& clip, bool music = false) {
     GameObject* object = GameObject::Create(clip + "Source", parent);
@@ -331,6 +332,8 @@ void BuildMainSceneWorld(engine::Scene& /*scene*/) {
     for (int i = 0; i < kPredictionDots; ++i) {
         auto* dot = GameObject::Create("Dot", predictionLocal)->AddComponent<engine::SpriteRenderer>();
         dot->sprite = engine::Assets::GetSprite("prediction_dot");
+        // The green view zooms far out to show ball and hole together: dots sized to read there.
+        dot->transform()->SetLocalScale({kPredictionDotScale, kPredictionDotScale, 1.f});
         dot->SetSortingLayerName("Effects");
     }
     prediction->SetActive(false);
