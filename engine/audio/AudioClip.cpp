@@ -24,13 +24,13 @@ std::map<std::string, std::shared_ptr<AudioClip>>& Cache() {
 
 // Length of a WAV without an output device: SDL parses the header and data.
 float WavLength(const std::string& path) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes)) return -1.f;
+    if (!SDL_LoadWAV(path.c_str(), &format, &buffer, &bytes)) return -1.f;
     SDL_FreeWAV(buffer);
-    const int frameBytes = spec.channels * static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8);
-    return frameBytes > 0 && spec.freq > 0 ? static_cast<float>(bytes) / (frameBytes * spec.freq) : 0.f;
+    const int frameBytes = format.channels * static_cast<int>(SDL_AUDIO_BITSIZE(format.format) / 8);
+    return frameBytes > 0 && format.freq > 0 ? static_cast<float>(bytes) / (frameBytes * format.freq) : 0.f;
 }
 }  // namespace
 
