@@ -146,6 +146,7 @@ struct Ui {
     RectTransform* sunBurst;
     RectTransform* arrowFeedback;
     engine::Image* arrowImage;
+    RectTransform* verdictContainer;
 };
 
 Ui BuildUi() {
@@ -188,7 +189,9 @@ Ui BuildUi() {
     distance->gameObject()->SetActive(false);
     ui.mainPanel = panel;
 
-    ui.sunBurst = RectTransform::Create("SunBurst", root);
+    // The verdict and its sun burst slide off screen together once the ball is away.
+    ui.verdictContainer = FullScreen("ClubHouseContainer", root);
+    ui.sunBurst = RectTransform::Create("SunBurst", ui.verdictContainer);
     ui.sunBurst->SetAnchors({0.5f, 0.62f}, {0.5f, 0.62f});
     ui.sunBurst->SetSizeDelta({700.f, 700.f});
     auto* sun = ui.sunBurst->gameObject()->AddComponent<engine::Image>();
@@ -197,7 +200,7 @@ Ui BuildUi() {
     sun->raycastTarget = false;
     ui.sunBurst->gameObject()->SetActive(false);
 
-    ui.gaugeTextContainer = RectTransform::Create("GaugeShotText", root);
+    ui.gaugeTextContainer = RectTransform::Create("GaugeShotText", ui.verdictContainer);
     ui.gaugeTextContainer->SetAnchors({0.5f, 0.62f}, {0.5f, 0.62f});
     ui.gaugeText = Label("Text", ui.gaugeTextContainer, {0.5f, 0.5f}, {800.f, 200.f}, 120);
     ui.gaugeText->SetColor({1.f, 0.85f, 0.2f, 1.f});
@@ -247,6 +250,7 @@ void BuildFeedback(FeedbackManager* fx, Ball* ball, const Ui& ui, Transform* roo
     fx->m_sunBurstContainer = ui.sunBurst;
     fx->m_gaugeArrowFeedbackContainer = ui.arrowFeedback;
     fx->m_gaugeArrowFeedbackImage = ui.arrowImage;
+    fx->m_clubHouseContainer = ui.verdictContainer;
     fx->m_ballTrail = ball->m_trailRenderer;
     Transform* onBall = ball->m_rendererContainer->transform();
     const Color white = Color::white();

@@ -90,7 +90,7 @@ void LevelBuilder::LayGround(PlanetData& planet) {
         while (goal < m_goals.size() && m_goals[goal] < s) ++goal;
         // Each distance goal has a green starting just before it, so a hole there reaches it.
         if (goal < m_goals.size() && s + 40.f > m_goals[goal]) {
-            s = AddGreen(planet, std::max(s, m_goals[goal] - 2.f), std::max(m.playgroundLenght, 14.f) * greenScale);
+            s = AddGreen(planet, std::max(s, m_goals[goal] - 2.f), std::max(m.playgroundLenght, 12.f) * greenScale);
             ++goal;
             continue;
         }

@@ -27,7 +27,7 @@ struct Tuning {
 // islands high up.
 const std::vector<Tuning>& Tunings() {
     static const std::vector<Tuning> t = {
-        {"planet_0", 1101, true, 0.5f, 24.f, 5.f, 6.f,
+        {"planet_0", 1101, true, 0.5f, 15.f, 5.f, 6.f,
          {"#8FD6FF", "#DFF5FF", "#6B4A2E", "#5BD16A", "#FFB341", "#4FB3E8", "#3FA34D"}, "#FFFFFF",
          {{{{Obstacle::Tree, 5}, {Obstacle::PineTree, 3}, {Obstacle::Rocks, 2}, {Obstacle::Hill, 2}, {Obstacle::Houses, 1}}},
           {{{Obstacle::Tree, 4}, {Obstacle::Houses, 3}, {Obstacle::Hill, 3}, {Obstacle::Rocks, 2}}},
@@ -37,7 +37,7 @@ const std::vector<Tuning>& Tunings() {
           {{{Air::LowIsland, 2}, {Air::MidIsland, 2}, {Air::FlyingObstacle, 1}}},
           {{{Air::MidIsland, 2}, {Air::HighIsland, 1}, {Air::FlyingObstacle, 1}}},
           {{{Air::HighIsland, 2}, {Air::FlyingBasket, 1}, {Air::FlyingObstacle, 1}}}}},
-        {"planet_1", 2202, false, 0.42f, 20.f, 6.f, 6.f,
+        {"planet_1", 2202, false, 0.42f, 14.f, 6.f, 6.f,
          {"#FFC37A", "#FFEBC4", "#B5773C", "#9BE06A", "#E0663A", "#3CC7C2", "#D9A04E"}, "#FFE9B0",
          {{{{Obstacle::Rocks, 5}, {Obstacle::Hill, 4}, {Obstacle::Tree, 1}, {Obstacle::Houses, 2}}},
           {{{Obstacle::Rocks, 3}, {Obstacle::Hill, 4}, {Obstacle::Houses, 3}, {Obstacle::PineTree, 1}}},
@@ -47,7 +47,7 @@ const std::vector<Tuning>& Tunings() {
           {{{Air::MidIsland, 2}, {Air::LowIsland, 1}, {Air::FlyingObstacle, 2}}},
           {{{Air::HighIsland, 2}, {Air::MidIsland, 1}, {Air::FlyingObstacle, 2}}},
           {{{Air::HighIsland, 2}, {Air::FlyingBasket, 2}, {Air::FlyingObstacle, 1}}}}},
-        {"planet_2", 3303, false, 0.35f, 17.f, 6.f, 5.f,
+        {"planet_2", 3303, false, 0.35f, 12.f, 6.f, 5.f,
          {"#9CC9F0", "#EAF4FB", "#7D8FA3", "#7EE0B5", "#F06C8A", "#8FD3F4", "#BFE3F0"}, "#DDF3FF",
          {{{{Obstacle::PineTree, 5}, {Obstacle::Hill, 3}, {Obstacle::Rocks, 2}, {Obstacle::Houses, 1}}},
           {{{Obstacle::PineTree, 3}, {Obstacle::Appartment, 2}, {Obstacle::Hill, 4}, {Obstacle::Tree, 1}}},
@@ -57,7 +57,7 @@ const std::vector<Tuning>& Tunings() {
           {{{Air::MidIsland, 2}, {Air::HighIsland, 1}, {Air::FlyingObstacle, 2}}},
           {{{Air::HighIsland, 2}, {Air::FlyingBasket, 1}, {Air::FlyingObstacle, 2}}},
           {{{Air::HighIsland, 1}, {Air::FlyingBasket, 2}, {Air::FlyingObstacle, 2}}}}},
-        {"planet_3", 4404, false, 0.3f, 15.f, 7.f, 5.f,
+        {"planet_3", 4404, false, 0.3f, 11.f, 7.f, 5.f,
          {"#FFB6E1", "#FFE8F5", "#8A5A3C", "#8CF08A", "#FFE14D", "#8A5A3C", "#FF8FC8"}, "#FFF3A8",
          {{{{Obstacle::Houses, 3}, {Obstacle::Tree, 3}, {Obstacle::Hill, 4}, {Obstacle::Rocks, 2}}},
           {{{Obstacle::Appartment, 3}, {Obstacle::Hightrise, 2}, {Obstacle::Hill, 4}, {Obstacle::PineTree, 1}}},
@@ -121,7 +121,7 @@ PlanetData PlanetRecipes::Recipe(int index) {
     m.minDistBeweenElements = t.minDistBeweenElements;
     m.outerGrassDist = 0.3f;
     m.topGrassDist = 0.6f;
-    m.cloudDist1 = 14.f;
+    m.cloudDist1 = 6.5f;
     m.cloudDist2 = 30.f;
     m.birdsHeight = 18.f;
     m.obstacleLevels = t.obstacles;

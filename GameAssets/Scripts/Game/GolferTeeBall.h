@@ -6,9 +6,9 @@ class SpriteRenderer;
 }
 class Ball;
 
-// The ball as the golfer addresses it: a sprite at the club head, shown while the round's ball is
-// hidden waiting to be hit (on the tee, and beside the golfer on a green) and hidden the moment
-// the hit shows the real ball. It wears the real ball's sprite and tint.
+// The ball as the golfer addresses it: a sprite where the round's ball waits hidden to be hit (at
+// the club head on the tee, at the lifted putt start on a green), hidden the moment the hit shows
+// the real ball. It wears the real ball's sprite and tint.
 class GolferTeeBall : public engine::Component {
 public:
     engine::SpriteRenderer* sprite = nullptr;
