@@ -10,12 +10,32 @@ namespace {
 constexpr float kGuard = 4.f;
 // A triangle spanning more texture repeats than this is drawn with clamped coordinates instead.
 constexpr int kMaxTiles = 4096;
+// The software rasterizer multiplies the third vertex's texel coordinates by the triangle's
+// doubled area in half pixels (4 x the cross product) in 32-bit ints. Past 2^31 the texture
+// lookups wrap and read outside the texture: large sprites show cut along a diagonal, or crash.
+// Triangles keep (cross product in pixels x texel) below 2^29, with a tenth to spare for the
+// rasterizer's rounding of positions.
+constexpr double kMaxAreaTexels = 0.9 * static_cast<double>(1 << 29);
+// Halvings allowed per triangle: a clipped triangle is at most screen sized.
+constexpr int kMaxSplits = 12;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+float Cross(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c) {
+    return std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+}
 
 RenderVertex Lerp(const RenderVertex& a, const RenderVertex& b, float t) {
     return RenderVertex{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, Color::Lerp(a.color, b.color, t),
                         a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t};
+}
+
+// Where the edge ab crosses a cutting line, computed from the same end whichever way the edge
+// is walked: the two triangles sharing an edge get bit-identical points, so the rasterizer's
+// rounding cannot open a crack between them.
+RenderVertex Cut(const RenderVertex& a, const RenderVertex& b, float da, float db) {
+    const bool fromA = a.x < b.x || (a.x == b.x && a.y < b.y);
+    return fromA ? Lerp(a, b, da / (da - db)) : Lerp(b, a, db / (db - da));
 }
 }  // namespace
 
@@ -35,7 +55,7 @@ struct GeometryBatch::Polygon {
             const float da = distance(a);
             const float db = distance(b);
             if (da >= 0.f && count < kCapacity) v[count++] = a;
-            if ((da >= 0.f) != (db >= 0.f) && count < kCapacity) v[count++] = Lerp(a, b, da / (da - db));
+            if ((da >= 0.f) != (db >= 0.f) && count < kCapacity) v[count++] = Cut(a, b, da, db);
         }
     }
 };
@@ -44,6 +64,8 @@ void GeometryBatch::Begin(SDL_Renderer* renderer, SDL_Rect target) {
     m_renderer = renderer;
     m_texture = nullptr;
     m_blend = Blend::Alpha;
+    m_textureWidth = 0.f;
+    m_textureHeight = 0.f;
     m_left = static_cast<float>(target.x) - kGuard;
     m_top = static_cast<float>(target.y) - kGuard;
     m_right = static_cast<float>(target.x + target.w) + kGuard;
@@ -59,6 +81,21 @@ void GeometryBatch::Use(SDL_Texture* texture, Blend blend) {
     Flush();
     m_texture = texture;
     m_blend = blend;
+    m_textureWidth = 0.f;
+    m_textureHeight = 0.f;
+    int w = 0, h = 0;
+    if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0) {
+        m_textureWidth = static_cast<float>(w);
+        m_textureHeight = static_cast<float>(h);
+    }
+}
+
+float GeometryBatch::TexelReach(const RenderVertex& v, float du, float dv) const {
+    return std::max(std::clamp(v.u - du, 0.f, 1.f) * m_textureWidth, std::clamp(v.v - dv, 0.f, 1.f) * m_textureHeight);
+}
+
+bool GeometryBatch::Overflows(float cross, float reach) const {
+    return m_texture && static_cast<double>(cross) * reach >= kMaxAreaTexels;
 }
 
 void GeometryBatch::Flush() {
@@ -117,15 +154,51 @@ void GeometryBatch::PushVertex(const RenderVertex& v, float du, float dv) {
     m_vertices.push_back(s);
 }
 
+// Fans the polygon from the vertex nearest the texture origin and lists that vertex last in each
+// triangle, which keeps the rasterizer's products small without changing any geometry. Only when
+// that is not enough are the fan's triangles split.
 void GeometryBatch::EmitPolygon(const Polygon& polygon, float du, float dv) {
     if (polygon.count < 3) return;
+    int apex = 0;
+    for (int i = 1; i < polygon.count; ++i)
+        if (TexelReach(polygon.v[i], du, dv) < TexelReach(polygon.v[apex], du, dv)) apex = i;
+    const float reach = TexelReach(polygon.v[apex], du, dv);
+    bool overflows = false;
+    for (int i = 1; i + 1 < polygon.count; ++i)
+        overflows = overflows || Overflows(Cross(polygon.v[apex], polygon.v[(apex + i) % polygon.count],
+                                                 polygon.v[(apex + i + 1) % polygon.count]),
+                                           reach);
+    if (overflows) {
+        for (int i = 1; i + 1 < polygon.count; ++i)
+            EmitSplit(polygon.v[(apex + i) % polygon.count], polygon.v[(apex + i + 1) % polygon.count],
+                      polygon.v[apex], reach, du, dv, kMaxSplits);
+        return;
+    }
     const int base = static_cast<int>(m_vertices.size());
-    for (int i = 0; i < polygon.count; ++i) PushVertex(polygon.v[i], du, dv);
+    for (int i = 0; i < polygon.count; ++i) PushVertex(polygon.v[(apex + i) % polygon.count], du, dv);
     for (int i = 1; i + 1 < polygon.count; ++i) {
-        m_indices.push_back(base);
         m_indices.push_back(base + i);
         m_indices.push_back(base + i + 1);
+        m_indices.push_back(base);
     }
+}
+
+// Halves the triangle across the edge opposite the apex until the rasterizer's products fit.
+// That edge is a border of the clipped polygon: mostly the guard band off screen, where the new
+// vertex cannot leave a visible crack. The apex stays the third vertex of every piece.
+void GeometryBatch::EmitSplit(const RenderVertex& b, const RenderVertex& c, const RenderVertex& apex, float reach,
+                              float du, float dv, int depth) {
+    if (depth > 0 && Overflows(Cross(apex, b, c), reach)) {
+        const RenderVertex m = Cut(b, c, 1.f, -1.f);
+        EmitSplit(b, m, apex, reach, du, dv, depth - 1);
+        EmitSplit(m, c, apex, reach, du, dv, depth - 1);
+        return;
+    }
+    const int base = static_cast<int>(m_vertices.size());
+    PushVertex(b, du, dv);
+    PushVertex(c, du, dv);
+    PushVertex(apex, du, dv);
+    for (int k = 0; k < 3; ++k) m_indices.push_back(base + k);
 }
 
 void GeometryBatch::AddTriangles(SDL_Texture* texture, Blend blend, const RenderVertex* vertices, int vertexCount,
@@ -141,10 +214,14 @@ void GeometryBatch::AddTriangles(SDL_Texture* texture, Blend blend, const Render
         const RenderVertex &a = vertices[i0], &b = vertices[i1], &c = vertices[i2];
         if (Outside(a, b, c)) continue;
         if (Inside(a) && Inside(b) && Inside(c)) {
-            m_indices.push_back(base + i0);
-            m_indices.push_back(base + i1);
-            m_indices.push_back(base + i2);
-            continue;
+            // The vertex nearest the texture origin goes last (see EmitPolygon).
+            const float ra = TexelReach(a, 0.f, 0.f), rb = TexelReach(b, 0.f, 0.f), rc = TexelReach(c, 0.f, 0.f);
+            const int first = ra <= rb && ra <= rc ? 1 : rb <= rc ? 2 : 0;
+            const int order[3] = {i0, i1, i2};
+            if (!Overflows(Cross(a, b, c), std::min({ra, rb, rc}))) {
+                for (int k = 0; k < 3; ++k) m_indices.push_back(base + order[(first + k) % 3]);
+                continue;
+            }
         }
         ClipToTarget(a, b, c, clipped);
         EmitPolygon(clipped, 0.f, 0.f);

@@ -20,7 +20,8 @@ struct RenderVertex {
 // Collects triangles for SDL_RenderGeometry and submits them in as few calls as the draw order
 // allows (a call per run of the same texture and blend). Triangles are clipped to the target
 // first, so enormous world geometry (a planet band) never reaches the rasterizer with huge
-// coordinates, and off-screen triangles cost nothing to draw.
+// coordinates, and off-screen triangles cost nothing to draw. Vertices are ordered (and very large
+// triangles split) so the software rasterizer's 32-bit texture interpolation cannot overflow.
 class GeometryBatch {
 public:
     // Opaque overwrites the target without reading it: much cheaper in the software renderer, for
@@ -49,13 +50,18 @@ private:
     bool Outside(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c) const;
     bool Inside(const RenderVertex& v) const;
     void ClipToTarget(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, Polygon& out) const;
+    float TexelReach(const RenderVertex& v, float du, float dv) const;
+    bool Overflows(float cross, float reach) const;
     void EmitPolygon(const Polygon& polygon, float du, float dv);
+    void EmitSplit(const RenderVertex& b, const RenderVertex& c, const RenderVertex& apex, float reach, float du,
+                   float dv, int depth);
     void EmitTiled(const Polygon& polygon);
     void PushVertex(const RenderVertex& v, float du, float dv);
 
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
     Blend m_blend = Blend::Alpha;
+    float m_textureWidth = 0.f, m_textureHeight = 0.f;
     float m_left = 0.f, m_top = 0.f, m_right = 0.f, m_bottom = 0.f;
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_indices;
