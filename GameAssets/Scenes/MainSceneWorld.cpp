@@ -52,6 +52,9 @@ constexpr Vector3 kGolferBase{-GolferBuilder::teeBallX, -0.2f, 0.f};
 // The tee view: the camera looks from this distance to the centre, so that the ground lies about a
 // fifth of the screen above the bottom and the golfer stands in the lower third with sky above.
 constexpr float kCameraHeightAtTee = 498.8f;
+// During a drive the camera looks from a little higher, opening the sky as the ball leaves; on a
+// ground green this puts the grass in the lower third of the framing of ball and hole.
+constexpr float kCameraHeightInGame = 499.5f;
 // The camera turns with the ball closely enough that a fast drive stays on screen, and zooms out
 // with height fast enough that the view, which leads the ball by half its height, keeps it in the
 // frame up to the highest perfect drive (about 45 units up).
@@ -316,6 +319,7 @@ void BuildMainSceneWorld(engine::Scene& /*scene*/) {
     cameraManager->m_ball = ball;
     cameraManager->m_cameraPivot = rig;
     cameraManager->m_cameraHeightStart = kCameraHeightAtTee;
+    cameraManager->m_cameraHeightGame = kCameraHeightInGame;
     cameraManager->m_rotationSpeed = kCameraRotationSpeed;
     cameraManager->m_ortographicSizePerHeight = kCameraZoomPerHeight;
     cameraManager->m_maxOrthographicSize = kCameraMaxZoom;
