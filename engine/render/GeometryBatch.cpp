@@ -148,7 +148,11 @@ void GeometryBatch::ClipToTarget(const RenderVertex& a, const RenderVertex& b, c
 
 void GeometryBatch::PushVertex(const RenderVertex& v, float du, float dv) {
     SDL_Vertex s;
-    s.position = SDL_FPoint{v.x, v.y};
+    // The software renderer truncates triangle corners to whole pixels, but draws an upright
+    // textured quad as a rectangle copy, truncating its position and its size apart: pieces meeting
+    // at a fractional coordinate then leave a one-pixel seam. Corners truncated here keep both
+    // paths on the same pixel edges.
+    s.position = SDL_FPoint{std::trunc(v.x), std::trunc(v.y)};
     s.color = SDL_Color{Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)};
     s.tex_coord = SDL_FPoint{std::clamp(v.u - du, 0.f, 1.f), std::clamp(v.v - dv, 0.f, 1.f)};
     m_vertices.push_back(s);

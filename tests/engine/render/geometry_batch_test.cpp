@@ -100,3 +100,41 @@ TEST_F(GeometryBatchTest, LargeRotatedQuadsAreCoveredWithTheRightTexels) {
         EXPECT_GT(checked, 40) << c.what;
     }
 }
+
+// Upright quads that meet at a fractional coordinate (nine-slice pieces, tiles) leave no
+// uncovered column or row between them, whichever way the rasterizer draws them.
+TEST_F(GeometryBatchTest, AdjacentUprightQuadsMeetWithoutASeam) {
+    struct Case {
+        const char* what;
+        float edges[4];  // left, first seam, second seam, right (the same values vertically)
+    };
+    const Case cases[] = {
+        {"fractional seams", {10.6f, 31.2f, 60.5f, 90.7f}},
+        {"widths rounding down", {100.9f, 120.8f, 140.7f, 160.6f}},
+        {"large coordinates", {700.55f, 901.45f, 1003.35f, 1079.25f}},
+    };
+    auto texture = Texture::Solid(64, 64, SDL_Color{255, 255, 255, 255});
+    for (const Case& c : cases) {
+        SDL_SetRenderDrawColor(Display::renderer(), 0, 0, 0, 255);
+        SDL_RenderClear(Display::renderer());
+        GeometryBatch batch;
+        batch.Begin(Display::renderer(), SDL_Rect{0, 0, 1080, 1920});
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                const float x0 = c.edges[x], x1 = c.edges[x + 1], y0 = c.edges[y], y1 = c.edges[y + 1];
+                const RenderVertex quad[4] = {{x0, y0, Color::white(), 0.f, 0.f},
+                                              {x1, y0, Color::white(), 1.f, 0.f},
+                                              {x1, y1, Color::white(), 1.f, 1.f},
+                                              {x0, y1, Color::white(), 0.f, 1.f}};
+                const int indices[6] = {0, 1, 2, 0, 2, 3};
+                batch.AddTriangles(texture->sdlTexture(), GeometryBatch::Blend::Alpha, quad, 4, indices, 6);
+            }
+        }
+        batch.End();
+        const int first = static_cast<int>(c.edges[0]) + 1, last = static_cast<int>(c.edges[3]) - 1;
+        for (int p = first; p < last; ++p) {
+            EXPECT_EQ(PixelAt(p, (first + last) / 2), 0xFFFFFFu) << c.what << ": column " << p;
+            EXPECT_EQ(PixelAt((first + last) / 2, p), 0xFFFFFFu) << c.what << ": row " << p;
+        }
+    }
+}
