@@ -71,10 +71,11 @@ const std::vector<Tuning>& Tunings() {
     return t;
 }
 
+// Each band reaches a little under the one drawn over it, so no sliver of sky shows between them.
 std::vector<PlanetData::Band> Bands(const std::string& p, float r) {
     return {{"ground_top", p + "_ground_top", engine::Color::white(), 0.f, 360.f, r - 0.6f, r, 720, 2, true},
-            {"ground", p + "_ground", engine::Color::white(), 0.f, 360.f, r - 8.f, r - 0.6f, 720, 1, true},
-            {"ground_deep", p + "_ground_deep", engine::Color::white(), 0.f, 360.f, 0.f, r - 8.f, 360, 0, true}};
+            {"ground", p + "_ground", engine::Color::white(), 0.f, 360.f, r - 8.f, r - 0.5f, 720, 1, true},
+            {"ground_deep", p + "_ground_deep", engine::Color::white(), 0.f, 360.f, 0.f, r - 7.8f, 360, 0, true}};
 }
 
 PlanetData::Decorations Decorations(const std::string& p, const char* birdsColor) {
