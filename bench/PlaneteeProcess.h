@@ -1,6 +1,7 @@
 #pragma once
 // Whole-process measurements of the game binary for the benchmarks: start a program with its
 // output on a pipe, wait for a line or for its end, and read its resource usage.
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -84,4 +85,15 @@ inline std::filesystem::path ScratchDir(const std::string& name) {
     return dir;
 }
 
+// The main of the benchmarks that run the game binary: headless drivers unless the caller chose.
+inline int RunGameBenchmarks(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace bench
+
