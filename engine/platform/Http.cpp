@@ -49,9 +49,7 @@ struct Workers {
     ~Workers() { Retire(list); }
 } g_threads;
 
-void Perform(const std::string& url, double timeout, size_t limit, const std::shared_ptr<HttpRequest>& request,
-             long& code, std::string& body, std::string& error) {
-    (void)request;
+void Perform(const std::string& url, double timeout, size_t limit, long& code, std::string& body, std::string& error) {
     CURL* curl = curl_easy_init();
     if (!curl) {
         error = "curl_easy_init failed";
@@ -93,7 +91,7 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url) {
     std::thread worker([url, timeout, limit, request] {
         long code = 0;
         std::string body, error;
-        Perform(url, timeout, limit, request, code, body, error);
+        Perform(url, timeout, limit, code, body, error);
         request->m_responseCode = code;
         request->m_body = std::move(body);
         request->m_error = std::move(error);
