@@ -1,5 +1,7 @@
 #include "MainSceneWorld.h"
 
+#include "MainSceneUI.h"
+
 #include <memory>
 #include <string>
 
@@ -362,6 +364,7 @@ void BuildMainSceneWorld(engine::Scene& /*scene*/) {
     auto* sceneManager = GameObject::Create("MainSceneManager")->AddComponent<Game::Scene::MainScene::MainSceneManager>();
     sceneManager->m_gameManager = gm;
     sceneManager->m_mainPanel = ui.mainPanel;
+    Game::Scenes::BuildMainSceneScreens(ui.canvas, ui.mainPanel, sceneManager, gm);
 
     gm->feedback = feedback;
     gm->m_ball = ball;

@@ -32,9 +32,10 @@ const char* AppOptions::Usage() {
            "  --data-dir DIR           data folder (save file, preferences, logs); default ./data\n"
            "  --seed N                 seeds every random source\n"
            "  --fixed-dt S             deterministic clock: each frame advances real time by S seconds\n"
-           "  --script FILE            timed pointer events (JSON array of {t, press|drag|release: [x, y]})\n"
+           "  --script FILE            timed input events (JSON array of {t, press|drag|release: [x, y] | back: true})\n"
            "  --autoplay N             the built-in player plays N rounds, then quits normally\n"
            "  --scene NAME             open the named scene after the boot\n"
+           "  --panel NAME             after the boot, open the named panel or popup of the main scene\n"
            "  --screenshot-at T:FILE   write a PNG of the frame at time T (repeatable)\n"
            "  --max-seconds S          quit normally after S seconds of game time\n"
            "  --report FILE            write a JSON report of the rounds played\n"
@@ -84,6 +85,9 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& out, std::
         } else if (arg == "--scene") {
             if (!value(v)) return false;
             out.scene = v;
+        } else if (arg == "--panel") {
+            if (!value(v)) return false;
+            out.panel = v;
         } else if (arg == "--screenshot-at") {
             if (!value(v)) return false;
             const size_t colon = v.find(':');

@@ -20,6 +20,7 @@ struct AppOptions {
     std::string scriptPath;
     int autoplayRounds = 0;
     std::string scene;
+    std::string panel;
     std::vector<Screenshot> screenshots;
     std::optional<double> maxSeconds;
     std::string reportPath;

@@ -9,7 +9,8 @@ namespace engine {
 enum class PointerPhase { Down, Move, Up };
 
 // Timed pointer events read from a JSON array such as
-// [{"t": 1.5, "press": [540, 1300]}, {"t": 1.6, "drag": [560, 1200]}, {"t": 1.7, "release": [560, 1200]}].
+// [{"t": 1.5, "press": [540, 1300]}, {"t": 1.6, "drag": [560, 1200]}, {"t": 1.7, "release": [560, 1200]},
+//  {"t": 2.0, "back": true}] (the back action, as Escape gives it).
 // Times are seconds of real time since start; points are reference pixels (1080x1920, y down).
 class InputScript {
 public:
@@ -17,6 +18,7 @@ public:
         double time = 0.0;
         PointerPhase phase = PointerPhase::Down;
         Vector2 point;
+        bool back = false;  // the back action instead of a pointer event
     };
 
     bool LoadFile(const std::string& path, std::string& error);

@@ -1,5 +1,8 @@
 #include "Automation/AutoPlayer.h"
 
+#include <cstdlib>
+#include <sstream>
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,7 +10,10 @@
 #include "Game/Entities/Ball.h"
 #include "Game/ShotArea.h"
 #include "Scene/InitScene/UI/Panels/GDPRPanel.h"
+#include "Automation/ScreenAnswers.h"
+#include "Scene/MainScene/MainSceneManager.h"
 #include "Scene/MainScene/UI/Panels/MainPanel.h"
+#include "UI/AUIManager.h"
 #include "UI/PushButton.h"
 #include "World/PlaygroundMesh.h"
 #include "engine/app/App.h"
@@ -73,6 +79,13 @@ AutoPlayer* AutoPlayer::Install(int rounds, uint32_t seed) {
     auto* player = object->AddComponent<AutoPlayer>();
     player->rounds = rounds;
     player->m_random.seed(seed);
+    if (const char* env = std::getenv("PLANETEE_AUTOPLAY")) {
+        std::stringstream list(env);
+        for (std::string word; std::getline(list, word, ',');) {
+            if (word == "stay") player->options.stayOnOrbit = true;
+            if (word == "skip-videos") player->options.skipVideos = true;
+        }
+    }
     return player;
 }
 
@@ -112,7 +125,9 @@ void AutoPlayer::Update() {
         engine::Log::Info(engine::Log::Str("autoplay: first interactive frame of the main scene at ",
                                            engine::App::clock(), " s"));
     }
+    if (AnswerScreens()) return;
     if (teeArmed) {
+        if (AnswerHome(*this)) return;
         Aim();
         return;
     }
@@ -125,6 +140,29 @@ void AutoPlayer::Update() {
     m_puttWait = 0.f;
     // A round that has ended, or a green after a missed putt, waits for a screen's button.
     if (!gm.isPlaying() || gm.gameState() == GameManager::GameState::Playground) PressEndOfRoundButton();
+}
+
+bool AutoPlayer::AnswerScreens() {
+    return AnswerRewardPopups(*this) || AnswerRoundPopups(*this) || AnswerProgressionScreens(*this) ||
+           AnswerEndOfRound(*this);
+}
+
+Game::Scene::MainScene::MainSceneManager* AutoPlayer::mainScene() const {
+    return m_gameManager ? m_gameManager->m_mainSceneManager : nullptr;
+}
+
+Game::UI::AUIManager* AutoPlayer::ui() const {
+    auto* scene = mainScene();
+    return scene ? scene->m_UIManager : nullptr;
+}
+
+bool AutoPlayer::IsShown(const engine::Component* component) {
+    return component && component->gameObject()->activeInHierarchy();
+}
+
+void AutoPlayer::Back() {
+    engine::App::InjectBack();
+    m_buttonCooldown = kButtonCooldownSeconds;
 }
 
 bool AutoPlayer::FindMainScene() {

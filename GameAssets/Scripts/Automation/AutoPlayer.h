@@ -17,8 +17,14 @@ class GameObject;
 namespace MobileJoyPad {
 class ShotArea;
 }
-namespace Game::Scene::MainScene::UI {
+namespace Game::Scene::MainScene {
+class MainSceneManager;
+namespace UI {
 class MainPanel;
+}
+}  // namespace Game::Scene::MainScene
+namespace Game::UI {
+class AUIManager;
 }
 
 namespace Game::Automation {
@@ -35,8 +41,34 @@ public:
     // Creates the player on an object that lives across scenes.
     static AutoPlayer* Install(int rounds, uint32_t seed);
 
+    // Choices a run can change (the environment variable PLANETEE_AUTOPLAY lists them by name,
+    // comma-separated: "stay" answers the orbit prompt with stay, "skip-videos" skips rewarded videos).
+    struct Options {
+        bool stayOnOrbit = false;
+        bool skipVideos = false;
+    };
+
     int rounds = 0;
+    Options options;
     int roundsPlayed() const { return m_roundsPlayed; }
+
+    // For the screen answers (ScreenAnswers.h): what the player sees and how it presses.
+    GameManager* gameManager() const { return m_gameManager; }
+    Game::Scene::MainScene::MainSceneManager* mainScene() const;
+    Game::Scene::MainScene::UI::MainPanel* mainPanel() const { return m_mainPanel; }
+    Game::UI::AUIManager* ui() const;
+    // Taps the button's centre when a finger would reach it now (shown, interactable, nothing
+    // drawn over it, no press in the last half second); returns whether it tapped.
+    bool PressButton(engine::Button* button);
+    bool canPress() const { return m_buttonCooldown <= 0.f && m_gestures.empty(); }
+    // Whether a UI object is shown on screen.
+    static bool IsShown(const engine::Component* component);
+    // A draw from the player's own seeded generator, uniform in [lo, hi].
+    float Uniform(float lo, float hi);
+    void Tap(engine::Vector2 point);
+    void Drag(engine::Vector2 from, engine::Vector2 to);
+    // Presses the back action, as the Escape key does.
+    void Back();
 
     // Names of the buttons that end a round's screens, in the order they are tried.
     static const std::vector<std::string>& endOfRoundButtons();
@@ -62,16 +94,13 @@ private:
     bool FindMainScene();
     bool AnswerConsent();
     bool PressEndOfRoundButton();
+    bool AnswerScreens();
     void Aim();
     void Putt();
-    void Tap(engine::Vector2 point);
-    void Drag(engine::Vector2 from, engine::Vector2 to);
     bool PlayGestures();
-    bool PressButton(engine::Button* button);
     bool IsOnShotArea(engine::Vector2 point) const;
     engine::Vector2 FreePoint(engine::Vector2 preferred) const;
     float PickArrowAngle();
-    float Uniform(float lo, float hi);
 
     std::mt19937 m_random;
     std::deque<Gesture> m_gestures;

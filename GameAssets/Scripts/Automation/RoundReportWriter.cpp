@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ApplicationManager.h"
 #include "Game/Entities/Ball.h"
+#include "UI/AUIManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -28,9 +30,56 @@ RoundReportWriter* RoundReportWriter::Install(std::string path) {
     return writer;
 }
 
-void RoundReportWriter::Awake() { GameManager::onRoundReport.Add(this, &RoundReportWriter::OnRoundReport); }
+void RoundReportWriter::Awake() {
+    GameManager::onRoundReport.Add(this, &RoundReportWriter::OnRoundReport);
+    UI::AUIManager::onScreenOpened.Add(this, &RoundReportWriter::OnScreenOpened);
+}
 
-void RoundReportWriter::OnDestroy() { GameManager::onRoundReport.RemoveOwner(this); }
+void RoundReportWriter::OnDestroy() {
+    GameManager::onRoundReport.RemoveOwner(this);
+    UI::AUIManager::onScreenOpened.RemoveOwner(this);
+}
+
+void RoundReportWriter::OnApplicationQuit() {
+    CloseLastEntry();
+    Write();
+}
+
+// A new drive closes the previous round's entry.
+void RoundReportWriter::Update() {
+    if (!m_gameManager || !engine::Object::IsAlive(m_gameManagerId)) {
+        m_gameManager = FindGameManager();
+        m_gameManagerId = m_gameManager ? m_gameManager->GetInstanceID() : 0;
+    }
+    const bool playing = m_gameManager && m_gameManager->isPlaying();
+    if (playing && !m_wasPlaying && m_lastEntryOpen) {
+        CloseLastEntry();
+        Write();
+    }
+    m_wasPlaying = playing;
+}
+
+void RoundReportWriter::OnScreenOpened(const std::string& name) {
+    if (m_lastEntryOpen)
+        m_entries.back().screens.push_back(name);
+    else
+        m_pendingScreens.push_back(name);
+}
+
+void RoundReportWriter::CloseLastEntry() {
+    if (!m_lastEntryOpen || m_entries.empty()) return;
+    m_lastEntryOpen = false;
+    if (!ApplicationManager::isInitialized()) return;
+    const GameDatas& datas = ApplicationManager::datas();
+    Entry& e = m_entries.back();
+    e.coins = datas.coins();
+    e.diamonds = datas.diamonds();
+    e.world = datas.selectedWorldId();
+    e.goal = datas.GetWorldCurrentGoal(e.world);
+    e.levels[0] = datas.strengthLevel();
+    e.levels[1] = datas.speedLevel();
+    e.levels[2] = datas.bounceLevel();
+}
 
 const char* RoundReportWriter::StopKind(const GameManager& gm) {
     if (gm.holeScore() != GameManager::HoleScores::None) return "StopInHole";
@@ -48,7 +97,11 @@ void RoundReportWriter::OnRoundReport(const GameManager::RoundReport& report) {
         entry.distance = gm->distance();
         entry.stop = StopKind(*gm);
     }
+    CloseLastEntry();
+    entry.screens = std::move(m_pendingScreens);
+    m_pendingScreens.clear();
     m_entries.push_back(std::move(entry));
+    m_lastEntryOpen = true;
     Write();
 }
 
@@ -66,6 +119,12 @@ std::string RoundReportWriter::Format(const std::vector<Entry>& entries) {
         j["putts"] = e.report.putts;
         j["distance"] = e.distance;
         j["stop"] = e.stop;
+        j["coins"] = e.coins;
+        j["diamonds"] = e.diamonds;
+        j["world"] = e.world;
+        j["goal"] = e.goal;
+        j["levels"] = {e.levels[0], e.levels[1], e.levels[2]};
+        j["screens"] = e.screens;
         out += i == 0 ? "\n  " : ",\n  ";
         out += j.dump();
     }

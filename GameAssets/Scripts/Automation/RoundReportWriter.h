@@ -11,7 +11,11 @@ namespace Game::Automation {
 // {"rounds": [{"score": 412, "holeScore": "Eagle", "lastEarnedCoins": 330, "landing": "Playground",
 // "perfect": true, "putts": 0, "distance": 412, "stop": "StopInHole"}, ...]}.
 // `distance` is the signed distance in feet; `stop` is how the ball's last stop came about
-// ("Stop", "StopInWater", "StopInPlayground" or "StopInHole"). The file is rewritten atomically
+// ("Stop", "StopInWater", "StopInPlayground" or "StopInHole"). The store's values follow, read once
+// the round is over (when the next drive starts, or at quit): `coins` and `levels` ([strength,
+// speed, bounce]) of the selected planet, `diamonds`, `world` (the selected planet) and `goal`
+// (its goal index); then `screens`, the class names of the panels and popups opened since the
+// previous round, in order (the end-of-round screens of a round count toward it). The file is rewritten atomically
 // after every round and at quit, so it is complete whenever the process ends. The same rounds
 // give the same bytes.
 class RoundReportWriter : public engine::Component {
@@ -23,6 +27,12 @@ public:
         GameManager::RoundReport report;
         int distance = 0;
         std::string stop;
+        uint64_t coins = 0;
+        int diamonds = 0;
+        int world = 0;
+        int goal = 0;
+        int levels[3] = {0, 0, 0};
+        std::vector<std::string> screens;
     };
 
     std::string path;
@@ -34,13 +44,22 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    void OnApplicationQuit() override { Write(); }
+    void Update() override;
+    void OnApplicationQuit() override;
 
 private:
     void OnRoundReport(const GameManager::RoundReport& report);
+    void OnScreenOpened(const std::string& name);
+    // Reads the store's values into the last entry; it takes no more screens after that.
+    void CloseLastEntry();
     void Write() const;
 
     std::vector<Entry> m_entries;
+    std::vector<std::string> m_pendingScreens;  // opened before the current round's report
+    bool m_lastEntryOpen = false;
+    bool m_wasPlaying = false;
+    const GameManager* m_gameManager = nullptr;
+    uint64_t m_gameManagerId = 0;
 };
 
 }  // namespace Game::Automation

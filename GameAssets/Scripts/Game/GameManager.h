@@ -26,7 +26,8 @@ namespace Game::Scene::MainScene {
 class MainSceneManager;
 namespace UI {
 class MainPanel;
-}
+class MissionNotificationPopup;
+}  // namespace UI
 }  // namespace Game::Scene::MainScene
 
 class Ball;
@@ -75,6 +76,7 @@ public:
     MobileJoyPad::ShotArea* m_shotArea = nullptr;
     Game::Scene::MainScene::UI::MainPanel* m_mainPanel = nullptr;
     Game::Scene::MainScene::MainSceneManager* m_mainSceneManager = nullptr;
+    Game::Scene::MainScene::UI::MissionNotificationPopup* missionClearPopup = nullptr;  // the mission banner
     engine::Color predictionDotColor{0.2039f, 0.41568628f, 0.50196f, 1.f};
     static constexpr float ShotAngleDivider = 0.9f;
     int m_framesPerDot = 4;

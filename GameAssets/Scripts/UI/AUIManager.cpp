@@ -98,6 +98,7 @@ AUIPanel* AUIManager::OpenPanel(const std::type_info& type, bool pushHistory, bo
     }
     SetShown(target, true);
     if (!additive) currentPanel = target;
+    if (!target->IsPlaceholder() && onScreenOpened.HasHandlers()) onScreenOpened.Invoke(ClassName(type));
     return target;
 }
 
@@ -161,7 +162,10 @@ void AUIManager::OnLeaveRootPanel() {
 
 AUIPopup* AUIManager::OpenPopup(const std::type_info& type) {
     AUIPopup* popup = FindPopup(type);
-    if (!IsShown(popup)) SetShown(popup, true);
+    if (!IsShown(popup)) {
+        SetShown(popup, true);
+        if (onScreenOpened.HasHandlers()) onScreenOpened.Invoke(ClassName(type));
+    }
     return popup;
 }
 
@@ -206,6 +210,20 @@ void AUIManager::OnPopupClosed(AUIPopup* popup) {
     if (!isActiveAndEnabled()) return;
     if (IsShown(popup)) SetShown(popup, false);
     if (currentPanel && !IsShown(currentPanel)) SetShown(currentPanel, true);
+}
+
+bool AUIManager::OpenSampleByName(const std::string& name) {
+    for (auto& [type, panel] : panels)
+        if (ClassName(panel->GetType()) == name) {
+            OpenPanel(panel->GetType(), true, false)->ShowSample();
+            return true;
+        }
+    for (auto& [type, popup] : popups)
+        if (ClassName(typeid(*popup)) == name) {
+            OpenPopup(typeid(*popup))->ShowSample();
+            return true;
+        }
+    return false;
 }
 
 }  // namespace Game::UI

@@ -125,9 +125,20 @@ public:
     void OpenProcessingPopup(const std::string& message);
     void CloseProcessingPopup();
 
+    // Whether the scene registered a panel or popup of this class.
+    bool HasPanel(const std::type_info& type) const { return panels.count(std::type_index(type)) != 0; }
+    bool HasPopup(const std::type_info& type) const { return popups.count(std::type_index(type)) != 0; }
+
     void SetSceneManager(Scene::ASceneManager* manager) { sceneManager = manager; }
     void SetActivePopup(AUIPopup* popup);
     void OnPopupClosed(AUIPopup* popup);
+
+    // Raised with the class name of each panel and popup the manager shows (the home placeholder
+    // and the always-shown panels excepted): the round report lists them.
+    static inline engine::Event<const std::string&> onScreenOpened;
+    // Opens the registered panel (with history) or popup whose class is named `name` and shows it
+    // with sample content; false when the scene has none of that name.
+    bool OpenSampleByName(const std::string& name);
 
     // The unqualified name of a class ("MainPanel" for Game::Scene::MainScene::UI::MainPanel).
     static std::string ClassName(const std::type_info& type);

@@ -24,6 +24,10 @@ public:
     virtual const std::type_info& GetType() const { return typeid(*this); }
     // Whether the back action may leave this panel.
     virtual bool OnBackAction() { return true; }
+    // Fills the panel with sample content after it was opened on its own (--panel, tests).
+    virtual void ShowSample() {}
+    // A panel that only stands for a place in the navigation; the round report leaves it out.
+    virtual bool IsPlaceholder() const { return false; }
 
 private:
     uint64_t m_boundButtonId = 0;

@@ -21,6 +21,8 @@ public:
     // OnClose, then hide.
     virtual void Close();
     virtual void OnClose() {}
+    // Fills the popup with sample content after it was opened on its own (--panel, tests).
+    virtual void ShowSample() {}
 };
 
 }  // namespace Game::UI

@@ -79,4 +79,11 @@ void MainPanel::UpdateCurrentDistance(engine::Vector2 anchor, int distance) {
     if (m_currentDistanceMiddleText) m_currentDistanceMiddleText->SetText(FormatN0(distance) + " ft");
 }
 
+void MainPanel::CoinPurchase() {}
+void MainPanel::DiamondPurchase() {}
+void MainPanel::OnGoldenBallPurchase(int /*amount*/) {}
+void MainPanel::ResetFreeGift() {}
+void MainPanel::HideUI() {}
+void MainPanel::ShowUI() {}
+
 }  // namespace Game::Scene::MainScene::UI

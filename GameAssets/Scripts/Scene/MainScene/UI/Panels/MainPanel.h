@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "UI/AUIPanel.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
@@ -16,7 +16,7 @@ namespace Game::Scene::MainScene::UI {
 
 // The home screen's heads-up display. So far: the aiming arrow that swings between 0° and 60°
 // (its animator's float "ShotArrowSpeed" sets the pace) and the in-round distance gauge.
-class MainPanel : public engine::Component {
+class MainPanel : public Game::UI::AUIPanel {
 public:
     // Set in the scene.
     engine::RectTransform* m_shotArrow = nullptr;
@@ -37,6 +37,16 @@ public:
     void ResetGame();
     // The in-round gauge: anchors at `anchor` (progress, 1), the distance as "n0" + " ft".
     void UpdateCurrentDistance(engine::Vector2 anchor, int distance);
+
+    // Balances and upgrade states from the store.
+    void CoinPurchase();
+    void DiamondPurchase();
+    // Golden-ball launches granted: `amount` more, the golden ball selected.
+    void OnGoldenBallPurchase(int amount);
+    void ResetFreeGift();
+    // Toggles the home controls' container; ShowUI shows it.
+    void HideUI();
+    void ShowUI();
 
     bool isActivated() const { return m_isActivated; }
 

@@ -1,0 +1,8 @@
+#include "Automation/AutoPlayer.h"
+#include "Automation/ScreenAnswers.h"
+
+namespace Game::Automation {
+
+bool AnswerProgressionScreens(AutoPlayer& /*player*/) { return false; }
+
+}  // namespace Game::Automation

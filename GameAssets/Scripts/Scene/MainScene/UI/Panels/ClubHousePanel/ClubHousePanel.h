@@ -1,0 +1,21 @@
+#pragma once
+
+#include "UI/AUIPanel.h"
+
+namespace engine {
+class RectTransform;
+}
+
+namespace Game::Scene::MainScene::UI {
+
+// Placeholder until the screen is built: not registered with the UI manager (Create gives null).
+class ClubHousePanel : public Game::UI::AUIPanel {
+public:
+    void Init();
+    void OnWorldUpdate();
+
+    // The screen, hidden, under `parent` (a full-screen UI object); null while it does not exist.
+    static ClubHousePanel* Create(engine::RectTransform* parent);
+};
+
+}  // namespace Game::Scene::MainScene::UI

@@ -1,0 +1,9 @@
+#include "Scene/MainScene/UI/Popup/CharacterUnlockPopup.h"
+
+namespace Game::Scene::MainScene::UI {
+
+void CharacterUnlockPopup::Init() {}
+
+CharacterUnlockPopup* CharacterUnlockPopup::Create(engine::RectTransform* /*parent*/) { return nullptr; }
+
+}  // namespace Game::Scene::MainScene::UI

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "UI/Popups/AClosablePopup.h"
+
+namespace engine {
+class RectTransform;
+}
+
+namespace Game::Scene::MainScene::UI {
+
+// Placeholder until the screen is built: not registered with the UI manager (Create gives null).
+class GiftWheelPopup : public Game::UI::AClosablePopup {
+public:
+
+    // The screen, hidden, under `parent` (a full-screen UI object); null while it does not exist.
+    static GiftWheelPopup* Create(engine::RectTransform* parent);
+};
+
+}  // namespace Game::Scene::MainScene::UI
