@@ -18,7 +18,8 @@ TEST(AppOptionsTest, ParsesTheAutomationOptions) {
     std::string err;
     ASSERT_TRUE(ParseArgs({"--headless", "--no-render", "--seed", "42", "--fixed-dt", "0.0166", "--autoplay", "3",
                            "--screenshot-at", "1.5:a.png", "--screenshot-at", "3:dir/b.png", "--max-seconds", "60",
-                           "--data-dir", "D", "--report", "r.json", "--time-service", "http://127.0.0.1:1"},
+                           "--data-dir", "D", "--report", "r.json", "--time-service", "http://127.0.0.1:1", "--panel",
+                           "EndGamePanel"},
                           o, err))
         << err;
     EXPECT_TRUE(o.headless);
@@ -30,6 +31,7 @@ TEST(AppOptionsTest, ParsesTheAutomationOptions) {
     EXPECT_DOUBLE_EQ(o.screenshots[1].time, 3.0);
     EXPECT_EQ(o.screenshots[1].path, "dir/b.png");
     EXPECT_EQ(o.dataDir, "D");
+    EXPECT_EQ(o.panel, "EndGamePanel");
 }
 
 TEST(AppOptionsTest, RejectsMalformedCommandLines) {
@@ -37,6 +39,7 @@ TEST(AppOptionsTest, RejectsMalformedCommandLines) {
         {"--seed", "-1"},          {"--seed", "4294967296"}, {"--fixed-dt", "0"},   {"--fixed-dt", "nan"},
         {"--screenshot-at", "x"},  {"--screenshot-at", "1:"}, {"--max-seconds"},     {"--no-render"},
         {"--window", "10x10"},     {"--bogus"},               {"--autoplay", "2x"},
+        {"--panel"},
     };
     for (const auto& args : bad) {
         AppOptions o;
@@ -52,7 +55,7 @@ TEST(InputScriptTest, ParsesTimedEventsAndHandsThemOutOnce) {
     engine::InputScript s;
     std::string err;
     ASSERT_TRUE(s.Parse(R"([{"t": 1.5, "press": [540, 1300]}, {"t": 1.6, "drag": [560, 1200]},
-                           {"t": 1.7, "release": [560, 1200]}])",
+                           {"t": 1.7, "release": [560, 1200]}, {"t": 2.0, "back": true}])",
                         err))
         << err;
     EXPECT_TRUE(s.TakeDue(1.0).empty());
@@ -60,14 +63,18 @@ TEST(InputScriptTest, ParsesTimedEventsAndHandsThemOutOnce) {
     ASSERT_EQ(due.size(), 2u);
     EXPECT_EQ(due[1].phase, engine::PointerPhase::Move);
     EXPECT_FLOAT_EQ(due[1].point.y, 1200.f);
-    EXPECT_EQ(s.TakeDue(5.0).size(), 1u);
+    due = s.TakeDue(5.0);
+    ASSERT_EQ(due.size(), 2u);
+    EXPECT_FALSE(due[0].back);
+    EXPECT_TRUE(due[1].back);
     EXPECT_TRUE(s.finished());
 }
 
 TEST(InputScriptTest, RejectsBadScriptsWithTheEventNamed) {
     const std::vector<std::string> bad = {
         "{}", "[{\"press\": [1, 2]}]", "[{\"t\": 2, \"press\": [1, 2]}, {\"t\": 1, \"release\": [1, 2]}]",
-        "[{\"t\": 1, \"press\": [1]}]", "[{\"t\": 1, \"press\": [1, 2], \"drag\": [1, 2]}]", "[{\"t\": 1}]", "not json"};
+        "[{\"t\": 1, \"press\": [1]}]", "[{\"t\": 1, \"press\": [1, 2], \"drag\": [1, 2]}]", "[{\"t\": 1}]", "not json",
+        "[{\"t\": 1, \"back\": false}]", "[{\"t\": 1, \"back\": 1}]", "[{\"t\": 1, \"back\": true, \"press\": [1, 2]}]"};
     for (const auto& text : bad) {
         engine::InputScript s;
         std::string err;
