@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "AnalyticsManager.h"
 #include "ApplicationManager.h"
@@ -60,8 +62,17 @@ void PlaySource(engine::AudioSource* source) {
 // The shortest decimal text of a float (1500 -> "1500").
 std::string ShortestText(float value) {
     char buffer[32];
+#if defined(__cpp_lib_to_chars)
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+#else
+    // Libraries without floating-point to_chars (the web's): the fewest digits that read back.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) break;
+    }
+    return buffer;
+#endif
 }
 
 Tween TurnBy(engine::Transform* t, float degrees, float duration) {

@@ -1,14 +1,11 @@
 #include "Scene/MainScene/UI/Panels/MainPanel.h"
 
-#include <unicode/locid.h>
-#include <unicode/numfmt.h>
-#include <unicode/unistr.h>
-
 #include "ApplicationManager.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Culture.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -18,16 +15,7 @@ namespace {
 
 // "n0": the integer with the culture's group separators.
 std::string FormatN0(int value) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::NumberFormat> format(
-        icu::NumberFormat::createInstance(icu::Locale(ApplicationManager::currentCulture().c_str()), status));
-    if (U_FAILURE(status) || !format) return std::to_string(value);
-    format->setMaximumFractionDigits(0);
-    icu::UnicodeString text;
-    format->format(static_cast<int64_t>(value), text);
-    std::string out;
-    text.toUTF8String(out);
-    return out;
+    return engine::Culture::FormatFixed(value, 0, ApplicationManager::currentCulture());
 }
 
 std::shared_ptr<const engine::AnimatorController> BuildArrowController() {
