@@ -325,7 +325,8 @@ void GameManager::RaiseRoundReport() {
     report.score = GetScore();
     report.holeScore = m_holeScore;
     report.lastEarnedCoins = m_lastEarnedCoins;
-    report.landing = m_landingElementType;
+    // A splash stops the round before the ball reports that landing, so the sunk ball says it.
+    report.landing = m_ball && m_ball->isInWater() ? WorldElement::WorldElementType::Water : m_landingElementType;
     report.perfect = m_isPerfectShot;
     report.putts = m_puttCount;
     onRoundReport.Invoke(report);
