@@ -4,6 +4,9 @@
 #include "Game/Basketer.h"
 #include "Game/GolferTeeBall.h"
 #include "RoundFixture.h"
+#include "UI/UISounds.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace roundtest {
@@ -90,6 +93,31 @@ TEST_F(RoundTest, TapAtTheWindowEdgesIsNotPerfect) {
         gm->StopGame();
         Seconds(1.0);  // the scene controller resets the round after the end delay
     }
+}
+
+// The tap sounds the gauge: the perfect sound inside the window, the other one outside it.
+TEST_F(RoundTest, TheTapPlaysTheGaugeSoundOfItsWindow) {
+    Game::UI::UISounds* sounds;
+    const std::string folder = engine::AudioClip::folder();
+    {
+        engine::ConstructionScope scope;
+        engine::AudioClip::SetFolder(std::string(PLANETEE_BINARY_DIR) + "/assets/audio");
+        sounds = Game::UI::UISounds::Create();
+    }
+    BuildWorld();
+    for (float angle : {31.f, 20.f}) {
+        SCOPED_TRACE(angle);
+        sounds->m_jaugePerfectSound->Stop();
+        sounds->m_jaugeNonPerfectSound->Stop();
+        Seconds(0.6);
+        TapAt(angle);
+        EXPECT_EQ(sounds->m_jaugePerfectSound->isPlaying(), angle == 31.f);
+        EXPECT_EQ(sounds->m_jaugeNonPerfectSound->isPlaying(), angle != 31.f);
+        ASSERT_TRUE(FramesUntil([&] { return gm->gameState() == GameManager::GameState::Fairway; }, 4.0));
+        gm->StopGame();
+        Seconds(1.0);
+    }
+    engine::AudioClip::SetFolder(folder);
 }
 
 // At the tee the ball lies still on the tee box, and the golfer shows it at its club head (the
