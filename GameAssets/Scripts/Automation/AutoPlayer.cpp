@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "ApplicationManager.h"
 #include "Game/Entities/Ball.h"
@@ -9,6 +10,7 @@
 #include "Scene/InitScene/UI/Panels/GDPRPanel.h"
 #include "Scene/MainScene/UI/Panels/MainPanel.h"
 #include "UI/PushButton.h"
+#include "UI/RewardedVideoPlaceholder.h"
 #include "World/PlaygroundMesh.h"
 #include "engine/app/App.h"
 #include "engine/core/Application.h"
@@ -73,6 +75,8 @@ AutoPlayer* AutoPlayer::Install(int rounds, uint32_t seed) {
     auto* player = object->AddComponent<AutoPlayer>();
     player->rounds = rounds;
     player->m_random.seed(seed);
+    const char* skip = std::getenv("PLANETEE_AUTOPLAY_SKIP_VIDEOS");
+    player->skipRewardedVideos = skip && *skip && std::string(skip) != "0";
     return player;
 }
 
@@ -95,6 +99,7 @@ float AutoPlayer::Uniform(float lo, float hi) {
 void AutoPlayer::Update() {
     m_buttonCooldown = std::max(0.f, m_buttonCooldown - engine::Time::unscaledDeltaTime());
     if (PlayGestures()) return;
+    if (AnswerRewardedVideo()) return;
     if (AnswerConsent()) return;
     if (!FindMainScene()) return;
     GameManager& gm = *m_gameManager;
@@ -143,6 +148,16 @@ bool AutoPlayer::AnswerConsent() {
     auto* panel = FindInActiveScene<Game::InitScene::UI::GDPRPanel>();
     if (!panel || !panel->gameObject()->activeInHierarchy() || !panel->m_acceptButton) return false;
     return PressButton(panel->m_acceptButton);
+}
+
+// A rewarded video on its placeholder: watched to its end, then closed (or skipped at once when
+// set so). Nothing else is answered while it covers the screen.
+bool AutoPlayer::AnswerRewardedVideo() {
+    Game::UI::RewardedVideoPlaceholder* video = Game::UI::RewardedVideoPlaceholder::current();
+    if (!video) return false;
+    Game::UI::PushButton* answer = skipRewardedVideos ? video->m_skipButton : video->m_closeButton;
+    if (answer && (skipRewardedVideos || video->hasEnded())) PressButton(answer);
+    return true;
 }
 
 // Looks over the screen at most twice a second: the scene's tree is large.

@@ -36,6 +36,8 @@ public:
     static AutoPlayer* Install(int rounds, uint32_t seed);
 
     int rounds = 0;
+    // Skip rewarded videos instead of watching them to the end (PLANETEE_AUTOPLAY_SKIP_VIDEOS=1).
+    bool skipRewardedVideos = false;
     int roundsPlayed() const { return m_roundsPlayed; }
 
     // Names of the buttons that end a round's screens, in the order they are tried.
@@ -61,6 +63,7 @@ private:
     void OnRoundReport(const GameManager::RoundReport& report);
     bool FindMainScene();
     bool AnswerConsent();
+    bool AnswerRewardedVideo();
     bool PressEndOfRoundButton();
     void Aim();
     void Putt();
