@@ -368,6 +368,9 @@ bool GameManager::ResetGame() {
     m_totalRotation = 0.f;
     m_lastAngle = 0.f;
     if (feedback) feedback->ResetFeedbacks();
+    // The reset puts the fire out; the fire rule runs only in flight, so it would never clear the
+    // flag of a drive that ended burning, and the next perfect drive would light no fire.
+    fireTrailActive = false;
     if (m_ball) {
         m_ball->ResetBall();
         if (m_ball->body) m_ball->body->SetPosition({0.f, -3.523596f});

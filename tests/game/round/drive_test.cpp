@@ -2,11 +2,13 @@
 #include <cmath>
 
 #include "Game/Basketer.h"
+#include "Game/FeedbackManager.h"
 #include "Game/GolferTeeBall.h"
 #include "RoundFixture.h"
 #include "UI/UISounds.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace roundtest {
@@ -118,6 +120,25 @@ TEST_F(RoundTest, TheTapPlaysTheGaugeSoundOfItsWindow) {
         Seconds(1.0);
     }
     engine::AudioClip::SetFolder(folder);
+}
+
+// A drive that ends while the fire burns leaves no stale fire flag: the reset puts the fire out
+// and clears it, so the next perfect drive lights the fire again.
+TEST_F(RoundTest, TheResetClearsTheFireWithItsVisuals) {
+    BuildWorld();
+    engine::ParticleSystem* fire = gm->feedback->m_perfectShotParticlesBall2;
+    ASSERT_NE(fire, nullptr);
+    for (int drive = 0; drive < 2; ++drive) {
+        SCOPED_TRACE(drive);
+        Drive(31.f);
+        ASSERT_TRUE(FramesUntil([&] { return gm->fireTrailActive; }, 2.0));
+        EXPECT_TRUE(fire->isPlaying());
+        gm->StopGame();  // the ball is still fast
+        Seconds(1.0);    // the scene controller resets the round after the end delay
+        ASSERT_EQ(gm->gameState(), GameManager::GameState::None);
+        EXPECT_FALSE(gm->fireTrailActive);
+        EXPECT_FALSE(fire->isPlaying());
+    }
 }
 
 // At the tee the ball lies still on the tee box, and the golfer shows it at its club head (the
