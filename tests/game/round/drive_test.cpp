@@ -141,6 +141,23 @@ TEST_F(RoundTest, TheResetClearsTheFireWithItsVisuals) {
     }
 }
 
+// The landing and bird-smash effects start their particles with the planet's gradients.
+TEST_F(RoundTest, EffectsTakeThePlanetsColourGradients) {
+    BuildWorld();
+    const Game::GameAssets::WorldData& world = Game::ApplicationManager::assets().planets.at(datas().selectedWorldId());
+    const struct {
+        engine::ParticleSystem* system;
+        const engine::Gradient* gradient;
+    } cases[] = {{gm->feedback->m_landWaterParticles, &world.landParticlesColor.at(2)},
+                 {gm->feedback->m_birdSmashParticles, &world.birdsColor}};
+    for (const auto& c : cases) {
+        ASSERT_NE(c.system, nullptr);
+        const engine::MinMaxGradient& start = c.system->main.startColor;
+        EXPECT_EQ(start.mode, engine::MinMaxGradient::Mode::Gradient);
+        for (float t : {0.f, 0.5f, 1.f}) EXPECT_EQ(start.gradient().Evaluate(t), c.gradient->Evaluate(t)) << t;
+    }
+}
+
 // At the tee the ball lies still on the tee box, and the golfer shows it at its club head (the
 // round's own ball is hidden until the hit shows it); after the hit only the flying ball shows.
 TEST_F(RoundTest, BallRestsOnTheTeeAndTheGolferAddressesItUntilTheHit) {
