@@ -258,7 +258,8 @@ bool GameDatas::IsWorldUnlocked(int worldId) const { return Contains(m_savedData
 void GameDatas::UnlockWorld(int worldId) {
     if (!IsWorldUnlocked(worldId)) {
         m_savedDatas.unlockedWorlds.push_back(worldId);
-        m_savedDatas.worldDatas.insert_or_assign(worldId, SavedDatas::WorldData(1, 0, 0));
+        // A record the save already holds for this planet keeps its coins, levels, goal and best.
+        m_savedDatas.worldDatas.try_emplace(worldId, SavedDatas::WorldData(1, 0, 0));
     }
     dirty = true;
 }
