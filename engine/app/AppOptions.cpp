@@ -39,6 +39,7 @@ const char* AppOptions::Usage() {
            "  --screenshot-at T:FILE   write a PNG of the frame at time T (repeatable)\n"
            "  --max-seconds S          quit normally after S seconds of game time\n"
            "  --report FILE            write a JSON report of the rounds played\n"
+           "  --stats FILE             write frame statistics at quit (CPU time per frame, memory)\n"
            "  --time-service URL       the time-stamp service\n"
            "  --window WxH             window size (default 540x960)\n"
            "  --help                   this text\n";
@@ -101,6 +102,9 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& out, std::
         } else if (arg == "--report") {
             if (!value(v)) return false;
             out.reportPath = v;
+        } else if (arg == "--stats") {
+            if (!value(v)) return false;
+            out.statsPath = v;
         } else if (arg == "--time-service") {
             if (!value(v)) return false;
             out.timeServiceUrl = v;

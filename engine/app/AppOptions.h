@@ -24,6 +24,7 @@ struct AppOptions {
     std::vector<Screenshot> screenshots;
     std::optional<double> maxSeconds;
     std::string reportPath;
+    std::string statsPath;
     std::string timeServiceUrl;
     int windowWidth = 540;
     int windowHeight = 960;

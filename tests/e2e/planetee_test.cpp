@@ -196,7 +196,7 @@ TEST_F(PlaneteeRun, AutoplayWatchesARewardedVideoToItsEndOrSkipsIt) {
         std::vector<std::string> env;
         const char* answer;
     } cases[] = {{{}, "rewarded video placeholder: watched to the end"},
-                 {{"PLANETEE_AUTOPLAY_SKIP_VIDEOS=1"}, "rewarded video placeholder: skipped"}};
+                 {{"PLANETEE_AUTOPLAY=skip-videos"}, "rewarded video placeholder: skipped"}};
     for (const auto& c : cases) {
         std::string out;
         ASSERT_EQ(Planetee({"--headless", "--no-render", "--fixed-dt", "0.0166", "--scene", "UIGallery", "--script",

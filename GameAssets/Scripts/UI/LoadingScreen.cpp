@@ -3,6 +3,7 @@
 #include "ApplicationManager.h"
 #include "UI/Spinner.h"
 #include "UI/UIFactory.h"
+#include "engine/app/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -80,6 +81,7 @@ engine::Routine LoadingScreen::EndSplash() {
         ApplicationManager::isInitialized() ? static_cast<float>(ApplicationManager::config().application.splashScreenDuration) : 0.f;
     while (m_splashScreenApparitionTime + duration > engine::Time::time()) co_await engine::NextFrame{};
     auto finish = [this] {
+        engine::Log::Info(engine::Log::Str("splash: hidden at ", engine::App::clock(), " s"));
         SetActive(m_viewPortFront, false);
         SetActive(m_viewPortBack, false);
         if (m_loader) m_loader->SetActive(true);
