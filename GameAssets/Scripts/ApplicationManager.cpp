@@ -71,7 +71,7 @@ bool ApplicationManager::canWatchRewardedVideo() {
 }
 
 uint32_t ApplicationManager::utcTime() {
-    const double since = std::max(0.0, engine::Time::realtimeSinceStartup() - s_utcLaunchRealtime);
+    const double since = std::max(0.0, engine::Time::realtimeAsDouble() - s_utcLaunchRealtime);
     const double now = static_cast<double>(utcLaunchTime) + std::floor(since);
     return now >= 4294967295.0 ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(now);
 }
@@ -289,7 +289,7 @@ void ApplicationManager::ApplyTrustedTime(uint32_t now, bool launch) {
     if (launch) {
         if (d.firstApplicationLaunchTime() == 0) d.SetFirstApplicationLaunchTime(now);
         utcLaunchTime = now;
-        s_utcLaunchRealtime = engine::Time::realtimeSinceStartup();
+        s_utcLaunchRealtime = engine::Time::realtimeAsDouble();
     } else if (now >= d.lastApplicationLaunchTime()) {
         d.SetLastApplicationLaunchTime(now);
     }

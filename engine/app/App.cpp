@@ -212,7 +212,12 @@ int App::Loop(const Setup& setup) {
             last = now;
         }
         s_clock += dt;
-        for (const auto& step : s_script.TakeDue(s_clock)) InjectPointer(step.phase, step.point);
+        for (const auto& step : s_script.TakeDue(s_clock)) {
+            if (step.back)
+                InjectBack();
+            else
+                InjectPointer(step.phase, step.point);
+        }
         Runtime::Instance().Frame(dt);
         TakeScreenshots();
         if (Display::isOpen()) Display::Present();

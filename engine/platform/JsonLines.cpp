@@ -14,7 +14,7 @@ void JsonLines::Append(const nlohmann::json& record) {
     std::string error;
     while (!m_pending.empty()) {
         if (!AtomicFile::AppendLine(m_path, m_pending.front(), &error)) {
-            if (!m_failing) Log::Warning(Log::Str("cannot append to '", m_path, "' (", error, "); retrying later"));
+            if (!m_failing) Log::Warning(error + "; the line is kept and retried");
             m_failing = true;
             return;
         }
