@@ -78,6 +78,10 @@ bool GameAssetsReader::Read(const std::string& dataDir, const std::string& fileN
     } catch (const nlohmann::json::parse_error& e) {
         error = fileName + ": not valid JSON (byte " + std::to_string(e.byte) + ")";
         return false;
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond the range of a double is well-formed JSON that the parser refuses.
+        error = fileName + ": not readable JSON (" + e.what() + ")";
+        return false;
     }
     try {
         fill(GameAssetsReader(root, ""));

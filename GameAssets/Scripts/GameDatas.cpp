@@ -41,12 +41,15 @@ void GameDatas::LoadDatas() {
     onLoadComplete.Invoke();
 }
 
-void GameDatas::SaveDatas() {
-    if (!dirty) return;
-    SavedDatas::SaveDatas(m_savedDatas);
+bool GameDatas::SaveDatas() {
+    if (!dirty) return true;
+    const bool saved = SavedDatas::SaveDatas(m_savedDatas);
     m_playerPrefDatas.SaveDatas();
-    engine::PlayerPrefs::Save();
-    dirty = false;
+    const bool prefsSaved = engine::PlayerPrefs::Save();
+    // Before the first load the record is not written on purpose; that is no failure.
+    dirty = !(saved && prefsSaved);
+    m_saveFailing = dirty;
+    return !dirty;
 }
 
 void GameDatas::LoadSettings() {

@@ -19,6 +19,7 @@ struct AppOptions {
     std::optional<double> fixedDt;
     std::string scriptPath;
     int autoplayRounds = 0;
+    bool monkey = false;
     std::string scene;
     std::string panel;
     std::vector<Screenshot> screenshots;

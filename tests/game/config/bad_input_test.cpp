@@ -123,6 +123,8 @@ TEST(BadInput, UnparsableOrMissingFiles) {
     } cases[] = {
         {"GameConfig.json", "{\"game\": {", "GameConfig.json: not valid JSON"},
         {"GameAssets.json", "[1, 2,", "GameAssets.json: not valid JSON"},
+        // Found by fuzzing: a number beyond double range threw past the reader.
+        {"GameConfig.json", "{\"game\": {\"powerBase\": 1e3082}}", "GameConfig.json: not readable JSON"},
         {"GameAssets.json", "[]", "GameAssets.json: (root): expected an object"},
         {"GameConfig.json", nullptr, "GameConfig.json: cannot open"},
     };
