@@ -88,6 +88,7 @@ TEST_F(RoundTest, BallModifiersFollowTheSelectedBall) {
 }
 
 TEST_F(RoundTest, TapAtTheWindowEdgesIsNotPerfect) {
+    nextRoundAtGameOver = true;
     BuildWorld();
     for (float angle : {28.f, 34.f, 31.f}) {
         Drive(angle);
