@@ -75,14 +75,6 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             step.phase = phase;
             step.point = {p[0].get<float>(), p[1].get<float>()};
         }
-        if (e.contains("back")) {
-            ++kinds;
-            if (!e["back"].is_boolean() || !e["back"].get<bool>()) {
-                error = where + ": \"back\" must be true";
-                return false;
-            }
-            step.back = true;
-        }
         if (kinds != 1) {
             error = where + ": needs exactly one of \"press\", \"drag\", \"release\", \"back\"";
             return false;

@@ -107,6 +107,7 @@ TEST_F(RoundTest, TheTapPlaysTheGaugeSoundOfItsWindow) {
         engine::AudioClip::SetFolder(std::string(PLANETEE_BINARY_DIR) + "/assets/audio");
         sounds = Game::UI::UISounds::Create();
     }
+    nextRoundAtGameOver = true;
     BuildWorld();
     for (float angle : {31.f, 20.f}) {
         SCOPED_TRACE(angle);
@@ -126,6 +127,7 @@ TEST_F(RoundTest, TheTapPlaysTheGaugeSoundOfItsWindow) {
 // A drive that ends while the fire burns leaves no stale fire flag: the reset puts the fire out
 // and clears it, so the next perfect drive lights the fire again.
 TEST_F(RoundTest, TheResetClearsTheFireWithItsVisuals) {
+    nextRoundAtGameOver = true;
     BuildWorld();
     engine::ParticleSystem* fire = gm->feedback->m_perfectShotParticlesBall2;
     ASSERT_NE(fire, nullptr);

@@ -17,6 +17,7 @@ TEST_P(WaterLandingTest, ABallDroppedOnEachPondLandsInWater) {
     const int world = GetParam();
     datas().UnlockWorld(world);
     datas().SetSelectedWorldId(world);
+    nextRoundAtGameOver = true;
     BuildWorld();
     std::optional<GameManager::RoundReport> report;
     GameManager::onRoundReport.Add([&](const GameManager::RoundReport& r) { report = r; });
