@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -35,14 +36,26 @@ std::vector<Culture::Entry> Culture::SpecificCultures() {
     return out;
 }
 
+// The formatter is made once per culture and decimal count: the in-round gauge formats a distance
+// every frame.
 std::string Culture::FormatFixed(double value, int decimals, const std::string& tag) {
+    struct Cached {
+        std::string tag;
+        int decimals = -1;
+        std::optional<icu::number::LocalizedNumberFormatter> formatter;
+    };
+    static Cached cache[3];
+    Cached& slot = cache[static_cast<size_t>(decimals) % 3];
+    if (!slot.formatter || slot.tag != tag || slot.decimals != decimals) {
+        slot.tag = tag;
+        slot.decimals = decimals;
+        slot.formatter = icu::number::NumberFormatter::withLocale(icu::Locale(tag.c_str()))
+                             .precision(icu::number::Precision::fixedFraction(decimals))
+                             .roundingMode(UNUM_ROUND_HALFUP)
+                             .grouping(UNUM_GROUPING_ON_ALIGNED);
+    }
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale(tag.c_str());
-    const icu::number::FormattedNumber formatted = icu::number::NumberFormatter::withLocale(locale)
-                                                       .precision(icu::number::Precision::fixedFraction(decimals))
-                                                       .roundingMode(UNUM_ROUND_HALFUP)
-                                                       .grouping(UNUM_GROUPING_ON_ALIGNED)
-                                                       .formatDouble(value, status);
+    const icu::number::FormattedNumber formatted = slot.formatter->formatDouble(value, status);
     const icu::UnicodeString text = formatted.toString(status);
     if (U_FAILURE(status)) return std::to_string(static_cast<long long>(std::llround(value)));
     return Utf8(text);
