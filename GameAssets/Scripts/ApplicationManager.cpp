@@ -255,6 +255,9 @@ engine::Routine ApplicationManager::CheckAppLaunchTimes() {
         d.SetConsecutiveDaysLaunches(1);
     }
     const uint32_t quit = d.lastApplicationQuitTime();
+    // Signed on purpose: a quit recorded after the trusted now (a clock set back, a restored save)
+    // gives a negative span, which earns nothing, where unsigned seconds would wrap to 136 years
+    // and pay the full 48 hours of offline earnings.
     timeSinceLastAppQuit = quit == 0 ? 0 : static_cast<int64_t>(now) - static_cast<int64_t>(quit);
     needOfflineEarningCheck = true;
     onUTCTimeUpdated.Invoke();
@@ -270,6 +273,7 @@ engine::Routine ApplicationManager::CheckAppFocusTimes() {
     GameDatas& d = *m_gameDatas;
     d.SetLastApplicationLaunchTime(now);
     if (DayOfYear(d.lastDailyGiftTime()) != DayOfYear(now)) newDay = true;
+    // Signed, as at launch: a quit later than now must not wrap to a huge span.
     timeSinceLastAppQuit = static_cast<int64_t>(now) - static_cast<int64_t>(d.lastApplicationQuitTime());
     needOfflineEarningCheck = true;
     onUTCTimeUpdated.Invoke();

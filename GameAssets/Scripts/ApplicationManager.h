@@ -56,7 +56,7 @@ public:
     static inline uint32_t utcLaunchTime = 0;
     static uint32_t utcTime();
     static inline bool newDay = false;
-    static inline int64_t timeSinceLastAppQuit = 0;  // seconds
+    static inline int64_t timeSinceLastAppQuit = 0;  // seconds; negative when the quit is later than now
     static inline bool needOfflineEarningCheck = false;
     static inline bool oeNeedToBeClaimed = false;
     static inline engine::Event<> onUTCTimeUpdated;
