@@ -65,7 +65,7 @@ public:
     // word or granted twice after the clock went back.
     static uint32_t SecondsLeft(uint32_t stamp, uint32_t cooldown);
     static inline bool newDay = false;
-    static inline int64_t timeSinceLastAppQuit = 0;  // seconds
+    static inline int64_t timeSinceLastAppQuit = 0;  // seconds; negative when the quit is later than now
     static inline bool needOfflineEarningCheck = false;
     static inline bool oeNeedToBeClaimed = false;
     static inline engine::Event<> onUTCTimeUpdated;

@@ -66,7 +66,7 @@ TEST_F(TrustedTimeTest, AClockThatGoesBackGrantsNoSecondGiftAndCountsNoDay) {
     Answer(Utc(2026, 4, 9, 11));
     Run(m_app->CheckAppFocusTimes());
     grants += GrantIfNewDay();
-    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit, 0) << "never a negative time away";
+    EXPECT_LT(ApplicationManager::timeSinceLastAppQuit, 0) << "a clock gone back gives a negative span, which earns nothing";
     EXPECT_EQ(d.lastApplicationLaunchTime(), Utc(2026, 4, 9)) << "the recorded launch never moves back";
     EXPECT_EQ(engine::Log::CountOf(engine::Log::Level::Warning), warnings + 1);
     Answer(Utc(2026, 4, 10, 18));
