@@ -7,6 +7,8 @@ target_link_options(planetee PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576
   -sFETCH=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=[ccall,FS,UTF8ToString,stringToNewUTF8]
   -sEXIT_RUNTIME=0 -sMODULARIZE=0
+  # SDL's audio calls these library helpers from its inline JavaScript.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/scripts/web/library-funcs.json
   "SHELL:--preload-file ${PLANETEE_WEB_ASSETS}@/assets"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/GameAssets/Data@/GameAssets/Data"
   "SHELL:--preload-file ${PLANETEE_WEB_FONT}@${PLANETEE_WEB_FONT}")
