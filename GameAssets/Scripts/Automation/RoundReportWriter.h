@@ -38,9 +38,10 @@ public:
 
 private:
     void OnRoundReport(const GameManager::RoundReport& report);
-    void Write() const;
+    void Write();
 
     std::vector<Entry> m_entries;
+    bool m_writeFailing = false;
 };
 
 }  // namespace Game::Automation
