@@ -16,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -60,6 +61,7 @@ const char* InvariantChecker::Name(Invariant which) {
         case Invariant::Popups: return "popups";
         case Invariant::CurrentPanel: return "current panel";
         case Invariant::RoutineOwners: return "routine owners";
+        case Invariant::TweenTargets: return "tween targets";
         case Invariant::Stuck: return "stuck screen";
         case Invariant::Count: break;
     }
@@ -110,8 +112,15 @@ void InvariantChecker::CheckAll() {
     Report(Invariant::CurrentPanel, !what.empty(), what);
     if (--m_framesToRoutineLook <= 0) {
         m_framesToRoutineLook = kRoutineLookFrames;
-        what = CheckRoutineOwners();
+        std::unordered_set<const void*> live;
+        const engine::Runtime& runtime = engine::Runtime::Instance();
+        for (const engine::Component* c : runtime.FindObjectsOfType<engine::Component>(true)) live.insert(c);
+        for (const engine::GameObject* o : runtime.AllObjects()) live.insert(o);
+        what = CheckRoutineOwners(live);
         Report(Invariant::RoutineOwners, !what.empty(), what);
+        what = CheckTweenTargets(live);
+        Report(Invariant::TweenTargets, !what.empty(), what);
+        m_lastLive = std::move(live);
     }
     const float dt = engine::Time::unscaledDeltaTime();
     m_sinceInputLook += dt;
@@ -236,14 +245,18 @@ std::string InvariantChecker::CheckCurrentPanel() const {
     return Shown(panel) ? "" : "the current panel " + UI::AUIManager::ClassName(typeid(*panel)) + " is closed";
 }
 
-std::string InvariantChecker::CheckRoutineOwners() const {
-    const auto owners = engine::Runtime::Instance().routines().Owners();
-    if (owners.empty()) return "";
-    std::unordered_set<const engine::Component*> live;
-    for (const engine::Component* c : engine::Runtime::Instance().FindObjectsOfType<engine::Component>(true)) live.insert(c);
+std::string InvariantChecker::CheckRoutineOwners(const std::unordered_set<const void*>& live) const {
     int orphans = 0;
-    for (const engine::Component* owner : owners) orphans += owner && !live.count(owner);
+    for (const engine::Component* owner : engine::Runtime::Instance().routines().Owners())
+        orphans += owner && !live.count(owner);
     return orphans > 0 ? Log::Str(orphans, " routines run on after their owner was destroyed") : "";
+}
+
+std::string InvariantChecker::CheckTweenTargets(const std::unordered_set<const void*>& live) const {
+    int orphans = 0;
+    for (const void* target : engine::TweenManager::Instance().LiveTargets())
+        orphans += !live.count(target) && m_lastLive.count(target);
+    return orphans > 0 ? Log::Str(orphans, " tweens run on after their target was destroyed") : "";
 }
 
 // Something a finger can use: the touch area armed for a drive or a putt, a button that a press

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
@@ -16,12 +17,23 @@ namespace Game::Automation {
 // Checks, at the start of every frame (the previous frame's destructions done), what must hold
 // whatever the player presses: balances never wrap, the selected planet, character and ball
 // exist and are usable, the stored catalog indexes are valid, at most one popup is shown and the
-// current panel is not a closed one, no timed routine outlives its owner, and the game answers
+// current panel is not a closed one, no timed routine outlives its owner and no tween its target
+// object, and the game answers
 // input again within ten seconds of game time. Each violation is logged as one line with the
 // frame and the state when it begins, and counted; one that persists counts once.
 class InvariantChecker : public engine::Component {
 public:
-    enum class Invariant { Balances, Selection, CatalogIndexes, Popups, CurrentPanel, RoutineOwners, Stuck, Count };
+    enum class Invariant {
+        Balances,
+        Selection,
+        CatalogIndexes,
+        Popups,
+        CurrentPanel,
+        RoutineOwners,
+        TweenTargets,
+        Stuck,
+        Count
+    };
     static constexpr float stuckSeconds = 10.f;
 
     // Creates the checker on an object that lives across scenes.
@@ -51,7 +63,8 @@ private:
     std::string CheckCatalogIndexes() const;
     std::string CheckPopups() const;
     std::string CheckCurrentPanel() const;
-    std::string CheckRoutineOwners() const;
+    std::string CheckRoutineOwners(const std::unordered_set<const void*>& live) const;
+    std::string CheckTweenTargets(const std::unordered_set<const void*>& live) const;
     bool AnswersInput();
     template <typename T>
     T* Find(T*& cached, uint64_t& id) const;
@@ -69,6 +82,9 @@ private:
     float m_secondsWithoutInput = 0.f;
     float m_sinceInputLook = 0.f;
     int m_framesToRoutineLook = 0;
+    // The live components and objects at the previous look: a tween target among them that is
+    // gone now was destroyed under its tween (targets of other kinds are never in it).
+    std::unordered_set<const void*> m_lastLive;
 };
 
 }  // namespace Game::Automation

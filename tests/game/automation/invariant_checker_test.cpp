@@ -11,6 +11,9 @@
 #include "UI/AUIPopup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/shell/ShellFixture.h"
@@ -135,6 +138,25 @@ TEST_F(InvariantCheckerTest, ARoutineWhoseOwnerIsGoneIsCaught) {
     for (int i = 0; i < 31; ++i) checker->CheckAll();
     EXPECT_EQ(checker->violations(Invariant::RoutineOwners), 1);
     routines.Stop(handle.id);
+}
+
+TEST_F(InvariantCheckerTest, ATweenWhoseTargetIsDestroyedIsCaught) {
+    engine::TweenManager::Instance().KillAll();
+    auto hook = engine::Runtime::Instance().AddHook(engine::Phase::Update, [] {
+        engine::TweenManager::Instance().Update(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
+    });
+    auto* kept = engine::GameObject::Create("Kept")->AddComponent<Idle>();
+    auto* dropped = engine::GameObject::Create("Dropped")->AddComponent<Idle>();
+    float a = 0.f, b = 0.f;
+    engine::Tween::To([&] { return a; }, [&](float v) { a = v; }, 1.f, 60.f).SetTarget(kept);
+    engine::Tween::To([&] { return b; }, [&](float v) { b = v; }, 1.f, 60.f).SetTarget(dropped);
+    Frames(40);  // two looks with both targets alive
+    EXPECT_EQ(checker->violations(Invariant::TweenTargets), 0);
+    engine::Object::Destroy(dropped->gameObject());  // its owner forgot to kill the tween
+    Frames(40);
+    EXPECT_EQ(checker->violations(Invariant::TweenTargets), 1);
+    engine::TweenManager::Instance().KillAll();
+    engine::Runtime::Instance().RemoveHook(hook);
 }
 
 TEST_F(InvariantCheckerTest, AScreenWithNothingToPressIsStuckAfterTenSeconds) {
