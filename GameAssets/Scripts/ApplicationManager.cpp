@@ -281,36 +281,11 @@ engine::Routine ApplicationManager::CheckAppFocusTimes() {
     ApplyTrustedTime(answer.now, false);
 }
 
-// A stamp more than two days ahead of a trusted time was taken from a wrong answer: kept, it
-// would hold back the daily gift, the free spin or offline earnings until that date. It is
-// brought back to now, which grants nothing today (same day, a fresh cooldown, no time away).
-void ApplicationManager::HealFutureStamps(uint32_t now) {
-    constexpr uint32_t kSlack = 2 * 24 * 3600;
-    GameDatas& d = *m_gameDatas;
-    const struct {
-        const char* name;
-        uint32_t stamp;
-        void (GameDatas::*set)(uint32_t);
-    } stamps[] = {
-        {"lastDailyGiftTime", d.lastDailyGiftTime(), &GameDatas::SetLastDailyGiftTime},
-        {"lastFreeGiftTime", d.lastFreeGiftTime(), &GameDatas::SetLastFreeGiftTime},
-        {"lastApplicationLaunchTime", d.lastApplicationLaunchTime(), &GameDatas::SetLastApplicationLaunchTime},
-        {"lastApplicationQuitTime", d.lastApplicationQuitTime(), &GameDatas::SetLastApplicationQuitTime},
-    };
-    for (const auto& s : stamps) {
-        if (s.stamp <= now || s.stamp - now <= kSlack) continue;
-        Log::Warning(Log::Str("stored ", s.name, " ", s.stamp, " lies ", (s.stamp - now) / 86400,
-                              " days ahead of the trusted time; brought back to it"));
-        (d.*s.set)(now);
-    }
-}
-
 // A trusted time earlier than a stored one means the clock went back (or an earlier answer was
 // wrong): it never makes a new day, never counts launch days, never moves the recorded launch
 // back and never gives a negative time away.
 void ApplicationManager::ApplyTrustedTime(uint32_t now, bool launch) {
     GameDatas& d = *m_gameDatas;
-    HealFutureStamps(now);
     if (launch) {
         if (d.firstApplicationLaunchTime() == 0) d.SetFirstApplicationLaunchTime(now);
         utcLaunchTime = now;

@@ -106,7 +106,6 @@ private:
 
     // Applies an answer of the time service; `launch` for the launch-time check.
     void ApplyTrustedTime(uint32_t now, bool launch);
-    void HealFutureStamps(uint32_t now);
 
     static inline ApplicationManager* s_singleton = nullptr;
     static inline double s_utcLaunchRealtime = 0.0;

@@ -175,24 +175,3 @@ TEST_F(TrustedTimeTest, OfflineEarningsOnShowKeepTheirTimeAcrossChecks) {
     EXPECT_FALSE(ApplicationManager::needOfflineEarningCheck) << "the shown amount is not evaluated again";
     EXPECT_EQ(d.lastApplicationQuitTime(), Utc(2026, 5, 5, 6));
 }
-
-TEST_F(TrustedTimeTest, StampsFromAWrongAnswerFarAheadHealOnTheNextRightOne) {
-    Game::GameDatas& d = *m_app->m_gameDatas;
-    Answer(200, "4000000000");  // the year 2096
-    Run(m_app->CheckAppLaunchTimes());
-    ASSERT_EQ(GrantIfNewDay(), 1);
-    d.SetLastFreeGiftTime(ApplicationManager::utcTime());  // a free spin taken then
-    m_app->SetupOffineEarningValues();
-
-    ApplicationManager::utcInitialized = false;
-    Answer(Utc(2026, 9, 21, 8));
-    Run(m_app->CheckAppLaunchTimes());
-    EXPECT_EQ(GrantIfNewDay(), 0) << "nothing more today";
-    EXPECT_EQ(ApplicationManager::SecondsLeft(d.lastFreeGiftTime(), 4 * 3600), 4u * 3600u) << "a fresh cooldown";
-    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit, 0);
-    EXPECT_EQ(d.lastApplicationQuitTime(), Utc(2026, 9, 21, 8));
-
-    Answer(Utc(2026, 9, 22, 8));
-    Run(m_app->CheckAppFocusTimes());
-    EXPECT_EQ(GrantIfNewDay(), 1) << "the next day's gift is not held back until 2096";
-}
