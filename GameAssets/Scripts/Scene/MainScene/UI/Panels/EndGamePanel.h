@@ -69,7 +69,9 @@ public:
     // Own additions: the badge of a round without a hole, its tint per landing, the gauge count,
     // and the veil behind the body.
     engine::Image* m_landingImage = nullptr;
+    engine::Image* m_landingIcon = nullptr;
     engine::Text* m_jackpotCountText = nullptr;
+    engine::Text* m_jackpotTitle = nullptr;
     engine::Image* m_veil = nullptr;
     engine::RectTransform* m_stamp = nullptr;
     engine::RectTransform* m_jackpotFillMask = nullptr;  // shows the filled part of the gauge's bar
