@@ -296,7 +296,7 @@ void BuildFeedback(FeedbackManager* fx, Ball* ball, const Ui& ui, Transform* roo
     };
     fx->m_orbitClubParticlesTemplate = clubFx("OrbitClub", {"particle_flame", fire, 40.f, 2.f, 0.8f, 0.35f});
     fx->m_orbitClubExplosionParticlesTemplate = clubFx("OrbitClubExplosion", {"particle_spark", gold, 60.f, 10.f, 0.6f, 0.3f, 0.f, 180.f});
-    if (engine::Camera* camera = engine::Camera::main()) fx->m_cameraShake = camera->gameObject()->AddComponent<ScreenShake>();
+    if (GameObject* camera = GameObject::Find("Main Camera")) fx->m_cameraShake = camera->AddComponent<ScreenShake>();
 
     // Interface effects: the perfect tap's stars at the verdict; the coin bursts, the unlock
     // confetti and the white flash on a canvas of their own over the screens.
