@@ -315,6 +315,9 @@ void BuildFeedback(FeedbackManager* fx, Ball* ball, const Ui& ui, Transform* roo
     RectTransform* verdictAt = RectTransform::Create("PerfectShotUIParticles", ui.verdictContainer);
     verdictAt->SetAnchors({0.5f, 0.62f}, {0.5f, 0.62f});
     fx->m_perfectShotUIParticles = UIParticles::Create("Particles", verdictAt, stars)->system();
+    // Between the sun burst and the verdict's text.
+    verdictAt->transform()->SetAsFirstSibling();
+    ui.sunBurst->transform()->SetAsFirstSibling();
 
     engine::Canvas* effects = engine::Canvas::Create("EffectsCanvas", 100);
     RectTransform* overlay = effects->rectTransform();
