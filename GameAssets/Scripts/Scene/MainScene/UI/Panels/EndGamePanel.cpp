@@ -165,7 +165,6 @@ void EndGamePanel::FirstRun() {
     m_endPanelContainerBaseYPosition = m_panelContainer->anchoredPosition().y;
     m_endPanelContainerScreenYDelta = -m_panelContainer->rect().height;
     m_panelContainer->SetAnchoredPosition({m_panelContainer->anchoredPosition().x, m_endPanelContainerScreenYDelta});
-    StartCoroutine(ResizeTextsAfterFirstFrame());
 }
 
 engine::Routine EndGamePanel::ResizeTextsAfterFirstFrame() {
@@ -174,6 +173,10 @@ engine::Routine EndGamePanel::ResizeTextsAfterFirstFrame() {
 }
 
 void EndGamePanel::OnEnable() {
+    if (!m_textsResized) {
+        m_textsResized = true;
+        StartCoroutine(ResizeTextsAfterFirstFrame());
+    }
     FirstRun();
     m_collected = false;
     m_multiplying = false;

@@ -139,6 +139,7 @@ private:
     bool m_rewardedVideoRewarded = false;
 
     bool m_firstRunDone = false;
+    bool m_textsResized = false;
     bool m_collected = false;        // the round's coins are paid
     bool m_multiplying = false;      // a stamp multiplies the coins and collects by itself
     bool m_waitingForVideo = false;  // a rewarded video was asked for and has not answered
