@@ -315,7 +315,8 @@ void BuildFeedback(FeedbackManager* fx, Ball* ball, const Ui& ui, Transform* roo
     stream.rate = 30.f;
     stream.duration = 0.8f;
     stream.cone = true;
-    stream.spread = 18.f;
+    stream.spread = 8.f;
+    stream.direction = 23.f;  // towards the home panel's balance in the top left corner
     stream.speed = 2600.f;
     stream.gravity = 0.f;
     stream.lifetime = 0.7f;
