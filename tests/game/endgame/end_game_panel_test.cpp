@@ -1,5 +1,5 @@
 // The end-of-round panel over the real main scene: headlines, the hole multiplier's count-up,
-// the distance goals, the triple video, the jackpot gauge and presses in any order.
+// the distance goals, the triple video, the jackpot gauge and slot, and presses in any order.
 #include <functional>
 #include <string>
 
@@ -290,6 +290,52 @@ TEST_F(EndGameTest, AnyPressesPayTheRoundOnceAndLeadToTheNextRound) {
         EXPECT_EQ(datas().coins(), before + c.paid);
         EXPECT_FALSE(panel->gameObject()->activeSelf());
     }
+}
+
+TEST_F(EndGameTest, AnAbandonedVideoGivesTheChoiceBack) {
+    BuildWorld();
+    EnableVideos();
+    AdsManagement::SimulatedMediationSdk::Instance()->presenter = [](const std::string&, std::function<void(bool)> done) {
+        done(false);
+    };
+    const uint64_t before = datas().coins();
+    EndGamePanel* panel = Open(10, 300, HS::None, ET::Fair);
+    ASSERT_NE(panel, nullptr);
+    Seconds(0.6);
+    Tap(panel->m_collectCoinsRewardButton);
+    Seconds(0.5);  // a new video loads meanwhile
+    EXPECT_FALSE(scene().rewardedShown);
+    EXPECT_FALSE(panel->m_stamp->gameObject()->activeSelf());
+    EXPECT_TRUE(panel->m_collectCoinsButton->isInteractable());
+    EXPECT_EQ(datas().coins(), before);
+    Tap(panel->m_collectCoinsButton);
+    EXPECT_EQ(datas().coins(), before + 300);
+    EXPECT_TRUE(BackHome());
+}
+
+// What the jackpot slot reports when it closes: a played jackpot multiplies and collects, an
+// unplayed one leaves the offer as it was.
+TEST_F(EndGameTest, APlayedJackpotMultipliesTheCoinsAndEmptiesTheGauge) {
+    settings().gamesForJackpot = 10;
+    datas().SetJackpotProgression(10);
+    BuildWorld();
+    EnableVideos();
+    const uint64_t before = datas().coins();
+    EndGamePanel* panel = Open(10, 200, HS::None, ET::Fair);
+    ASSERT_NE(panel, nullptr);
+    Seconds(0.6);
+    ASSERT_TRUE(panel->m_jackpotButton->gameObject()->activeInHierarchy());
+    panel->OnCloseJackpotPopup(0, false);
+    EXPECT_TRUE(panel->m_jackpotButton->isInteractable());
+    EXPECT_TRUE(panel->isJackpotReady());
+    panel->OnCloseJackpotPopup(5, true);
+    EXPECT_FALSE(panel->isJackpotReady());
+    EXPECT_FLOAT_EQ(panel->m_jackpotFillBar->fillAmount(), 0.f);
+    EXPECT_EQ(panel->m_multiplierNumberText->text(), "x5 !");
+    panel->OnCloseJackpotPopup(5, true);  // a second report changes nothing
+    Seconds(1.5);
+    EXPECT_EQ(datas().coins(), before + 1000);
+    EXPECT_TRUE(BackHome());
 }
 
 }  // namespace
