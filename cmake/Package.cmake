@@ -33,13 +33,19 @@ set(PLANETEE_INSTALLED_BINARY ${CMAKE_INSTALL_FULL_BINDIR}/planetee)
 set(PLANETEE_INSTALLED_SHARE ${CMAKE_INSTALL_FULL_DATADIR}/planetee)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/planetee.desktop.in ${PROJECT_BINARY_DIR}/packaging/planetee.desktop @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/planetee.6 ${PROJECT_BINARY_DIR}/packaging/planetee.6 @ONLY)
+set(CPACK_PACKAGE_CONTACT "Planetee developers <planetee@example.org>" CACHE STRING "Maintainer of the Debian package")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
+# Man page and changelog go compressed, without time stamps, as Debian keeps them.
 find_program(GZIP gzip REQUIRED)
-set(man_gz ${PROJECT_BINARY_DIR}/packaging/planetee.6.gz)
-add_custom_command(OUTPUT ${man_gz}
-  COMMAND ${GZIP} -9n -c ${PROJECT_BINARY_DIR}/packaging/planetee.6 > ${man_gz}
-  DEPENDS ${PROJECT_BINARY_DIR}/packaging/planetee.6
-  COMMENT "Compressing the man page")
-add_custom_target(planetee_desktop_files ALL DEPENDS ${icon_pngs} ${man_gz})
+set(gz_files "")
+foreach(doc planetee.6 changelog)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/${doc}.gz
+    COMMAND ${GZIP} -9n -c ${PROJECT_BINARY_DIR}/packaging/${doc} > ${PROJECT_BINARY_DIR}/packaging/${doc}.gz
+    DEPENDS ${PROJECT_BINARY_DIR}/packaging/${doc}
+    COMMENT "Compressing ${doc}")
+  list(APPEND gz_files ${PROJECT_BINARY_DIR}/packaging/${doc}.gz)
+endforeach()
+add_custom_target(planetee_desktop_files ALL DEPENDS ${icon_pngs} ${gz_files})
 if(TARGET test_e2e)
   # The install test installs the build tree, so it needs every installed file built.
   add_dependencies(test_e2e planetee_desktop_files)
@@ -49,13 +55,13 @@ install(TARGETS planetee RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_BINARY_DIR}/assets/art ${PROJECT_BINARY_DIR}/assets/audio DESTINATION ${planetee_share})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/GameAssets/Data/ DESTINATION ${planetee_share}/data PATTERN "*.md" EXCLUDE)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/planetee.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/planetee.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package: runtime libraries from dpkg-shlibdeps, the font from its Debian package.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME planetee)
 set(CPACK_PACKAGE_VENDOR "Planetee developers")
-set(CPACK_PACKAGE_CONTACT "Planetee developers <planetee@example.org>" CACHE STRING "Maintainer of the Debian package")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "casual golf game on tiny planets")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "A golfer stands on the tee on top of a tiny planet. A timing tap drives the\n"
