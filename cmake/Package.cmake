@@ -1,6 +1,6 @@
 # The desktop install and its Debian package. `cmake --install` lays out the game as the file
 # system hierarchy expects it: the binary in <prefix>/games, its sprites, sounds and authored data
-# in <prefix>/share/planetee, a desktop entry, the icon at the icon theme's sizes and a man page.
+# in <prefix>/share/planetee (with the window's icon), a desktop entry, the icon at the icon theme's sizes and a man page.
 # `cpack -G DEB` wraps the same tree into planetee_<version>_<arch>.deb (see scripts/package).
 set(CMAKE_INSTALL_BINDIR games CACHE PATH "Where the game binary is installed (games, as Debian puts games)")
 include(GNUInstallDirs)
@@ -27,6 +27,13 @@ foreach(size 16 24 32 48 64 128 256 512)
   install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The window's own icon sits with the assets, in the build tree as in the install.
+set(window_icon ${PROJECT_BINARY_DIR}/assets/icon.png)
+add_custom_command(OUTPUT ${window_icon}
+  COMMAND ${CMAKE_COMMAND} -E copy ${icon_out}/128x128/planetee.png ${window_icon}
+  DEPENDS ${icon_out}/128x128/planetee.png
+  VERBATIM)
+list(APPEND icon_pngs ${window_icon})
 
 # Desktop entry and man page name the installed paths.
 set(PLANETEE_INSTALLED_BINARY ${CMAKE_INSTALL_FULL_BINDIR}/planetee)
@@ -53,6 +60,7 @@ endif()
 
 install(TARGETS planetee RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_BINARY_DIR}/assets/art ${PROJECT_BINARY_DIR}/assets/audio DESTINATION ${planetee_share})
+install(FILES ${window_icon} DESTINATION ${planetee_share})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/GameAssets/Data/ DESTINATION ${planetee_share}/data PATTERN "*.md" EXCLUDE)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/planetee.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/planetee.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

@@ -77,6 +77,9 @@ bool OpenServices(const AppOptions& o) {
     display.headless = o.headless;
     display.width = o.windowWidth;
     display.height = o.windowHeight;
+    // The build's icon beside the assets (a web build has none).
+    if (std::error_code ec; std::filesystem::is_regular_file(Application::assetsPath() + "/icon.png", ec))
+        display.iconPath = Application::assetsPath() + "/icon.png";
     return Display::Open(display);
 }
 }  // namespace

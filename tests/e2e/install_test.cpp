@@ -50,6 +50,7 @@ protected:
 TEST_F(InstallTree, HoldsTheGameItsDesktopEntryAndIcons) {
     EXPECT_TRUE(fs::is_regular_file(Root("games/planetee")));
     EXPECT_TRUE(fs::is_regular_file(Root("share/planetee/art/manifest.json")));
+    EXPECT_EQ(PngSize(Root("share/planetee/icon.png")), std::make_pair(128u, 128u));
     EXPECT_TRUE(fs::is_regular_file(Root("share/planetee/art/ui_logo.png")));
     EXPECT_TRUE(fs::is_regular_file(Root("share/planetee/audio/music_0.wav")));
     EXPECT_TRUE(fs::is_regular_file(Root("share/planetee/data/GameConfig.json")));
