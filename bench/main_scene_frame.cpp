@@ -64,9 +64,11 @@ void BM_WindowMainSceneFrame(benchmark::State& state) {
     const auto dir = bench::ScratchDir("window");
     for (auto _ : state) {
         std::filesystem::remove_all(dir / "data");
-        // The window's own video driver, with Mesa's software rasterizer behind OpenGL.
+        // The window's own video driver, with Mesa's software rasterizer behind OpenGL and no
+        // wait for a vertical blank inside the measured present.
         std::vector<std::string> args = {xvfbRun, "-a", "-s", "-screen 0 1280x1024x24", "/usr/bin/env",
-                                         "SDL_VIDEODRIVER=x11", "LIBGL_ALWAYS_SOFTWARE=1", bench::PlaneteeBinary()};
+                                         "SDL_VIDEODRIVER=x11", "LIBGL_ALWAYS_SOFTWARE=1", "vblank_mode=0",
+                                         bench::PlaneteeBinary()};
         for (std::string& a : GameArgs(dir, "540x960")) args.push_back(std::move(a));
         const bench::Outcome o = bench::RunProcess(args);
         const nlohmann::json s = bench::ReadStats(dir / "stats.json");

@@ -6,7 +6,7 @@
 //    the game's once-a-minute samples, --stats), drawn at 180 x 320 so the half hour stays short.
 //
 //   bench_session_memory    counters: peak_rss_mb, ceiling_fraction, rounds; rss_5min_mb,
-//                           rss_30min_mb, growth (30 min / 5 min)
+//                           rss_30min_mb, growth (30 min / 5 min), rss_highest_after_5min_mb
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -76,6 +76,10 @@ void BM_LongSessionGrowth(benchmark::State& state) {
         state.counters["rss_5min_mb"] = at5;
         state.counters["rss_30min_mb"] = at30;
         state.counters["growth"] = at30 / at5;
+        double highest = 0.0;  // between the two samples, in case the end hides a peak
+        for (const auto& sample : s["residentMbByMinute"])
+            if (sample[0].get<double>() >= 5.0 * 60.0 - 1.0) highest = std::max(highest, sample[1].get<double>());
+        state.counters["rss_highest_after_5min_mb"] = highest;
         state.counters["rounds"] = CountRounds(dir / "report.json");
         state.SetIterationTime(o.wallSeconds);
     }
