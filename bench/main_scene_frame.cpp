@@ -3,14 +3,15 @@
 // drawing (--stats). Headless, the software renderer on an off-screen surface at 540 x 960 (the
 // default) and 1080 x 1920; windowed, under a virtual X server (Xvfb, through xvfb-run) with the
 // system's OpenGL in software, where the renderer in use is reported by name. Each figure is a
-// ratio against the 16.7 ms budget of a 60 Hz frame (budget_fraction = median / 16.7 ms). The
-// wall time of the drawing is reported beside it: OpenGL in software draws on threads of its own.
+// ratio against the 16.7 ms budget of a 60 Hz frame (budget_fraction = median / 16.7 ms, of the
+// CPU or the wall time, whichever is longer: OpenGL in software draws on threads of its own).
 //
 //   bench_main_scene_frame    counters: render_median_ms, render_p95_ms, render_wall_median_ms,
 //                             update_median_ms,
 //                             budget_fraction; the window run labels itself with the renderer
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -21,8 +22,10 @@ namespace {
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
 void Report(benchmark::State& state, const nlohmann::json& s) {
-    const double median = s["renderMs"]["median"].get<double>();
-    state.counters["render_median_ms"] = median;
+    // The frame's drawing takes the longer of its CPU time and its wall time (a driver's threads).
+    const double median =
+        std::max(s["renderMs"]["median"].get<double>(), s["renderWallMs"]["median"].get<double>());
+    state.counters["render_median_ms"] = s["renderMs"]["median"].get<double>();
     state.counters["render_p95_ms"] = s["renderMs"]["p95"].get<double>();
     state.counters["render_wall_median_ms"] = s["renderWallMs"]["median"].get<double>();
     state.counters["update_median_ms"] = s["updateMs"]["median"].get<double>();
@@ -67,7 +70,7 @@ void BM_WindowMainSceneFrame(benchmark::State& state) {
         // The window's own video driver, with Mesa's software rasterizer behind OpenGL and no
         // wait for a vertical blank inside the measured present.
         std::vector<std::string> args = {xvfbRun, "-a", "-s", "-screen 0 1280x1024x24", "/usr/bin/env",
-                                         "SDL_VIDEODRIVER=x11", "LIBGL_ALWAYS_SOFTWARE=1", "vblank_mode=0",
+                                         "SDL_VIDEODRIVER=x11", "LIBGL_ALWAYS_SOFTWARE=1", "SDL_RENDER_VSYNC=0",
                                          bench::PlaneteeBinary()};
         for (std::string& a : GameArgs(dir, "540x960")) args.push_back(std::move(a));
         const bench::Outcome o = bench::RunProcess(args);
