@@ -14,6 +14,7 @@
 #include "Scene/MainScene/MainSceneManager.h"
 #include "Scene/MainScene/UI/MainSceneUIManager.h"
 #include "Scene/MainScene/UI/Panels/DebugPanel.h"
+#include "Scene/MainScene/UI/Panels/FakeMainPanel.h"
 #include "Scene/MainScene/UI/Panels/MissionPanel/MissionCard.h"
 #include "Scene/MainScene/UI/Popup/DailyGiftPopup.h"
 #include "Scene/MainScene/UI/Popup/OfflineEarningsPopup.h"
@@ -576,6 +577,14 @@ void MainPanel::OnDestroy() {
     AUIPanel::OnDestroy();
 }
 
-void MainPanel::ShowSample() { ResetGame(); }
+// Opened on its own (--panel) the panel became the navigation's current one; it belongs outside it.
+void MainPanel::ShowSample() {
+    if (UIManager && UIManager->HasPanel(typeid(FakeMainPanel))) {
+        UIManager->OpenPanel<FakeMainPanel>(true, false);
+        UIManager->SetCurrentPanelAsRoot();
+        UIManager->OpenPanelAllTime<MainPanel>();
+    }
+    ResetGame();
+}
 
 }  // namespace Game::Scene::MainScene::UI
