@@ -242,3 +242,19 @@ TEST_F(HomeTest, RepeatedPressesLeaveNothingStuck) {
 
 }  // namespace
 }  // namespace hometest
+
+namespace hometest {
+namespace {
+
+TEST_F(HomeTest, MissionBadgeCountsClaimableMissions) {
+    Build();
+    EXPECT_FALSE(panel->m_missionCircle->activeSelf());
+    datas().UpdateMission(0, 0, 1'000'000, false);
+    datas().UpdateMission(2, 0, 1'000'000, false);
+    Game::Scene::MainScene::MainSceneManager::OnMissionCanBeClaimed.Invoke();
+    EXPECT_TRUE(panel->m_missionCircle->activeSelf());
+    EXPECT_EQ(panel->m_missionCircleNumber->text(), "2");
+}
+
+}  // namespace
+}  // namespace hometest
