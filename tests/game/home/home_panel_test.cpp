@@ -228,8 +228,13 @@ TEST_F(HomeTest, RepeatedPressesLeaveNothingStuck) {
     EXPECT_FALSE(panel->m_closeBonusModal->gameObject()->activeSelf());
     // The shot clears the drawer away and the round's return brings the controls back.
     panel->OpenBonusLayout();
+    datas().SetCoins(1000);
+    panel->CoinPurchase();
     panel->StopArrow();
     EXPECT_FALSE(panel->isBonusOpen());
+    // A tap on an upgrade while the buttons slide away buys nothing.
+    ASSERT_TRUE(strength()->m_button->isInteractable());
+    EXPECT_FALSE(strength()->m_button->IsInteractable());
     EXPECT_FALSE(panel->m_clubHouseBoutton->isInteractable());
     panel->OnStartGame();
     EXPECT_FALSE(panel->m_leftLayout->gameObject()->activeSelf());
@@ -238,6 +243,7 @@ TEST_F(HomeTest, RepeatedPressesLeaveNothingStuck) {
     EXPECT_TRUE(panel->m_clubHouseBoutton->isInteractable());
     EXPECT_NEAR(panel->m_leftLayout->anchoredPosition().x, 0.f, 0.5f);
     EXPECT_NEAR(panel->m_bonusLayout->anchoredPosition().x, closedX, 0.5f);
+    EXPECT_TRUE(strength()->m_button->IsInteractable());
 }
 
 }  // namespace

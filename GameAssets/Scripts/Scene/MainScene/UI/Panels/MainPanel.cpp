@@ -27,6 +27,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Easing.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -180,6 +181,13 @@ void MainPanel::SetHomeButtonsInteractable(bool value) {
         SetInteractable(b, value);
 }
 
+void MainPanel::SetUpgradesInteractable(bool value) {
+    if (!m_leftLayout) return;
+    auto* group = m_leftLayout->GetComponent<engine::CanvasGroup>();
+    if (!group) group = m_leftLayout->gameObject()->AddComponent<engine::CanvasGroup>();
+    group->interactable = value;
+}
+
 void MainPanel::SetVideoButtonsInteractable(bool value) {
     SetInteractable(m_goldenBallAdButton, value);
     SetInteractable(m_goldenBallShortcutButton, value);
@@ -193,6 +201,8 @@ void MainPanel::StopArrow() {
             engine::UITweens::AnchorPositionX(m_leftLayout, m_upgradeContainerScreenXDelta, 1.f).SetEase(engine::Ease::InBack);
     }
     if (m_isBonusOpen) CloseBonusLayout();
+    // The drive's power is settled at the tap: no upgrade is bought while the buttons slide away.
+    SetUpgradesInteractable(false);
     SetShown(m_missionTextContainer, false);
     // Nothing but the round from the tap on: no screen opens over the swing.
     SetHomeButtonsInteractable(false);
@@ -213,6 +223,7 @@ void MainPanel::ResetGame() {
     SetShown(m_currentDistance, false);
     m_isActivated = true;
     SetHomeButtonsInteractable(true);
+    SetUpgradesInteractable(true);
     if (m_leftLayout) {
         m_leftLayoutSlide.Kill();
         m_leftLayoutSlide = engine::UITweens::AnchorPositionX(m_leftLayout, m_upgradeContainerBaseXPosition, 1.f)
