@@ -102,12 +102,11 @@ void BuildGauge(MainPanel* panel, RectTransform* container) {
     RectTransform* gauge = UIFactory::Node("Gauge", container, {0.5f, 1.f}, {0.f, -262.f}, {1000.f, 170.f});
     UIFactory::Picture(gauge, "ui_pill_dark")->raycastTarget = false;
     panel->m_gauge = gauge->gameObject();
-    RectTransform* track = UIFactory::Node("Bar", gauge, {0.f, 0.5f}, {460.f, -22.f}, {700.f, 40.f});
+    RectTransform* track = UIFactory::Node("Bar", gauge, {0.f, 0.5f}, {435.f, -22.f}, {650.f, 40.f});
     UIFactory::Picture(track, "ui_progress_bg")->raycastTarget = false;
-    panel->m_gaugeFill = UIFactory::Picture(UIFactory::Fill("Fill", track, 6.f), "ui_progress_fill_gold");
-    panel->m_gaugeFill->type = engine::Image::Type::Filled;
-    panel->m_gaugeFill->fillMethod = engine::Image::FillMethod::Horizontal;
-    panel->m_gaugeFill->SetFillAmount(0.f);
+    // The fill stretches from the bar's left end to the best distance's share of the goal.
+    RectTransform* fill = UIFactory::Fill("Fill", track, 6.f);
+    panel->m_gaugeFill = UIFactory::Picture(fill, "ui_progress_fill_gold");
     panel->m_gaugeFill->raycastTarget = false;
     RectTransform* goal = UIFactory::Node("Goal", gauge, {1.f, 0.5f}, {-95.f, 0.f}, {170.f, 150.f});
     UIFactory::Picture(UIFactory::Node("Flag", goal, {0.5f, 1.f}, {0.f, -40.f}, {80.f, 80.f}), "ui_icon_flag")

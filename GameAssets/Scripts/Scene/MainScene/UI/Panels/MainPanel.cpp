@@ -159,7 +159,13 @@ void MainPanel::SetBestDistanceFeedbackanchor() {
     if (!main || !m_bestDistanceFeedbackContainer) return;
     const engine::Vector2 p = main->GetDistanceFromUnlock(m_bestDistance);
     m_bestDistanceFeedbackContainer->SetAnchors(p, p);
-    if (m_gaugeFill) m_gaugeFill->SetFillAmount(p.x);
+    if (m_gaugeFill) {
+        engine::RectTransform* fill = m_gaugeFill->rectTransform();
+        fill->SetAnchors({0.f, 0.f}, {p.x, 1.f});
+        // Too short a share would draw the bar's rounded ends over each other.
+        auto* track = fill->transform()->parent()->gameObject()->GetComponent<engine::RectTransform>();
+        fill->gameObject()->SetActive(track && p.x * track->rect().width > 40.f);
+    }
     if (m_bestDistanceFeedbackLayout) {
         const engine::Vector2 a{m_bestDistanceFeedbackLayout->anchorMin().x, m_bestScoreYpositionCurve.Evaluate(p.x)};
         m_bestDistanceFeedbackLayout->SetAnchors(a, a);
