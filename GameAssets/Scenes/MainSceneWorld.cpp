@@ -15,7 +15,6 @@
 #include "Game/ShotArea.h"
 #include "Scene/MainScene/MainSceneManager.h"
 #include "Scene/MainScene/UI/Panels/MainPanel.h"
-#include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
