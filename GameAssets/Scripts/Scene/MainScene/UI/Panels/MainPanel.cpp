@@ -47,13 +47,19 @@ constexpr int64_t kOfflineMinSeconds = 5 * 60;
 constexpr float kOfflineMaxHours = 48.f;
 constexpr uint64_t kDebugMoney = 1'000'000;
 
-// "n0": the integer with the culture's group separators.
+// "n0": the integer with the culture's group separators. The format is made once per culture:
+// the gauge shows the distance every frame of a flight.
 std::string FormatN0(int value) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::NumberFormat> format(
-        icu::NumberFormat::createInstance(icu::Locale(ApplicationManager::currentCulture().c_str()), status));
-    if (U_FAILURE(status) || !format) return std::to_string(value);
-    format->setMaximumFractionDigits(0);
+    static std::string culture;
+    static std::unique_ptr<icu::NumberFormat> format;
+    if (!format || culture != ApplicationManager::currentCulture()) {
+        culture = ApplicationManager::currentCulture();
+        UErrorCode status = U_ZERO_ERROR;
+        format.reset(icu::NumberFormat::createInstance(icu::Locale(culture.c_str()), status));
+        if (U_FAILURE(status)) format.reset();
+        if (format) format->setMaximumFractionDigits(0);
+    }
+    if (!format) return std::to_string(value);
     icu::UnicodeString text;
     format->format(static_cast<int64_t>(value), text);
     std::string out;
