@@ -4,6 +4,8 @@
 #include <string>
 
 #include "Helpers/MathHelper.h"
+#include "Scene/MainScene/UI/Panels/DebugPanel.h"
+#include "UI/AUIManager.h"
 #include "UI/PushButton.h"
 #include "UI/UIShopButton.h"
 #include "engine/tween/TweenManager.h"
@@ -260,6 +262,30 @@ TEST_F(HomeTest, MissionBadgeCountsClaimableMissions) {
     Game::Scene::MainScene::MainSceneManager::OnMissionCanBeClaimed.Invoke();
     EXPECT_TRUE(panel->m_missionCircle->activeSelf());
     EXPECT_EQ(panel->m_missionCircleNumber->text(), "2");
+}
+
+}  // namespace
+}  // namespace hometest
+
+namespace hometest {
+namespace {
+
+TEST_F(HomeTest, DebugPanelListsTheScenesScreens) {
+    Build();
+    auto* scene = gm->m_mainSceneManager;
+    auto* debug = scene->TryOpenPanel<Game::Scene::MainScene::UI::DebugPanel>();
+    ASSERT_NE(debug, nullptr);
+    Frames(1);
+    Game::UI::AUIManager* ui = scene->m_UIManager;
+    // Every registered screen but the home panel (outside the navigation) and itself, and the quit prompt.
+    const size_t expected = ui->panels.size() - 2 + ui->popups.size() + 1;
+    EXPECT_EQ(debug->buttons().size(), expected);
+    bool quitPrompt = false;
+    for (auto* button : debug->buttons()) quitPrompt = quitPrompt || button->text() == "PlanetQuitPopup";
+    EXPECT_TRUE(quitPrompt);
+    Press(debug->m_backButton);
+    Frames(1);
+    EXPECT_FALSE(debug->gameObject()->activeSelf());
 }
 
 }  // namespace
