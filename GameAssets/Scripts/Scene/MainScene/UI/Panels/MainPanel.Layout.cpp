@@ -219,7 +219,8 @@ void BuildBonusDrawer(MainPanel* panel, RectTransform* container) {
                                           {0.f, 0.f});
     auto* modalRect = modal->gameObject()->GetComponent<RectTransform>();
     modalRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    modalRect->SetSizeDelta({0.f, 0.f});
+    modalRect->SetOffsetMin({0.f, 0.f});
+    modalRect->SetOffsetMax({0.f, 0.f});
     modal->image()->SetSprite(nullptr);
     modal->image()->SetColor(UIFactory::kDim);
     modal->colors.pressedColor = Color::white();
