@@ -94,7 +94,7 @@ void BuildTopBar(MainPanel* panel, RectTransform* container, RectTransform* righ
     panel->m_coinText = Pill(container, "Coins", "ui_icon_coin", {240.f, -88.f}, 400.f, UIFactory::kCoin);
     panel->m_diamondText = Pill(container, "Diamonds", "ui_icon_diamond", {630.f, -88.f}, 320.f, UIFactory::kDiamond);
     panel->m_settingsButton =
-        UIFactory::Button(right, "Settings", "", Style::Round, {1.f, 1.f}, {-96.f, -88.f}, {130.f, 130.f}, "ui_icon_gear");
+        UIFactory::Button(right, "Settings", "", Style::Round, {1.f, 1.f}, {-96.f, -88.f}, {140.f, 140.f}, "ui_icon_gear");
 }
 
 // The goal gauge: the best distance on a bar towards the next goal, and the goal's promise.
@@ -249,7 +249,7 @@ void BuildBonusDrawer(MainPanel* panel, RectTransform* container) {
                      Color::white());
     panel->m_goldenBallAdButton = video;
     panel->m_closeBonusButton = UIFactory::Button(drawer, "CloseBonus", "", Style::Round, {1.f, 1.f}, {-30.f, -30.f},
-                                                  {110.f, 110.f}, "ui_icon_close");
+                                                  {140.f, 140.f}, "ui_icon_close");
 }
 
 }  // namespace
@@ -277,7 +277,7 @@ MainPanel* MainPanel::Create(RectTransform* root, Vector2 ballOnScreen, RectTran
     BuildBonusDrawer(panel, container);
 
     // Outside the container, so a hidden interface can be brought back.
-    panel->m_hideUIButton = UIFactory::Button(block, "HideUI", "", Style::Round, {1.f, 0.f}, {-96.f, 110.f}, {110.f, 110.f},
+    panel->m_hideUIButton = UIFactory::Button(block, "HideUI", "", Style::Round, {1.f, 0.f}, {-100.f, 110.f}, {140.f, 140.f},
                                               "ui_icon_eye");
     panelRect->gameObject()->SetActive(false);
     return panel;
