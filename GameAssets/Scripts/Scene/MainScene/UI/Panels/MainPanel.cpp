@@ -10,6 +10,7 @@
 #include "Scene/MainScene/MainSceneManager.h"
 #include "Scene/MainScene/UI/MainSceneUIManager.h"
 #include "Scene/MainScene/UI/Panels/DebugPanel.h"
+#include "Scene/MainScene/UI/Panels/FakeMainPanel.h"
 #include "Scene/MainScene/UI/Panels/MissionPanel/MissionCard.h"
 #include "Scene/MainScene/UI/Popup/DailyGiftPopup.h"
 #include "Scene/MainScene/UI/Popup/OfflineEarningsPopup.h"
@@ -23,6 +24,7 @@
 #include "engine/math/Easing.h"
 #include "engine/platform/Culture.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -145,7 +147,13 @@ void MainPanel::SetBestDistanceFeedbackanchor() {
     if (!main || !m_bestDistanceFeedbackContainer) return;
     const engine::Vector2 p = main->GetDistanceFromUnlock(m_bestDistance);
     m_bestDistanceFeedbackContainer->SetAnchors(p, p);
-    if (m_gaugeFill) m_gaugeFill->SetFillAmount(p.x);
+    if (m_gaugeFill) {
+        engine::RectTransform* fill = m_gaugeFill->rectTransform();
+        fill->SetAnchors({0.f, 0.f}, {p.x, 1.f});
+        // Too short a share would draw the bar's rounded ends over each other.
+        auto* track = fill->transform()->parent()->gameObject()->GetComponent<engine::RectTransform>();
+        fill->gameObject()->SetActive(track && p.x * track->rect().width > 40.f);
+    }
     if (m_bestDistanceFeedbackLayout) {
         const engine::Vector2 a{m_bestDistanceFeedbackLayout->anchorMin().x, m_bestScoreYpositionCurve.Evaluate(p.x)};
         m_bestDistanceFeedbackLayout->SetAnchors(a, a);
@@ -167,6 +175,13 @@ void MainPanel::SetHomeButtonsInteractable(bool value) {
         SetInteractable(b, value);
 }
 
+void MainPanel::SetUpgradesInteractable(bool value) {
+    if (!m_leftLayout) return;
+    auto* group = m_leftLayout->GetComponent<engine::CanvasGroup>();
+    if (!group) group = m_leftLayout->gameObject()->AddComponent<engine::CanvasGroup>();
+    group->interactable = value;
+}
+
 void MainPanel::SetVideoButtonsInteractable(bool value) {
     SetInteractable(m_goldenBallAdButton, value);
     SetInteractable(m_goldenBallShortcutButton, value);
@@ -180,6 +195,8 @@ void MainPanel::StopArrow() {
             engine::UITweens::AnchorPositionX(m_leftLayout, m_upgradeContainerScreenXDelta, 1.f).SetEase(engine::Ease::InBack);
     }
     if (m_isBonusOpen) CloseBonusLayout();
+    // The drive's power is settled at the tap: no upgrade is bought while the buttons slide away.
+    SetUpgradesInteractable(false);
     SetShown(m_missionTextContainer, false);
     // Nothing but the round from the tap on: no screen opens over the swing.
     SetHomeButtonsInteractable(false);
@@ -200,6 +217,7 @@ void MainPanel::ResetGame() {
     SetShown(m_currentDistance, false);
     m_isActivated = true;
     SetHomeButtonsInteractable(true);
+    SetUpgradesInteractable(true);
     if (m_leftLayout) {
         m_leftLayoutSlide.Kill();
         m_leftLayoutSlide = engine::UITweens::AnchorPositionX(m_leftLayout, m_upgradeContainerBaseXPosition, 1.f)
@@ -564,6 +582,14 @@ void MainPanel::OnDestroy() {
     AUIPanel::OnDestroy();
 }
 
-void MainPanel::ShowSample() { ResetGame(); }
+// Opened on its own (--panel) the panel became the navigation's current one; it belongs outside it.
+void MainPanel::ShowSample() {
+    if (UIManager && UIManager->HasPanel(typeid(FakeMainPanel))) {
+        UIManager->OpenPanel<FakeMainPanel>(true, false);
+        UIManager->SetCurrentPanelAsRoot();
+        UIManager->OpenPanelAllTime<MainPanel>();
+    }
+    ResetGame();
+}
 
 }  // namespace Game::Scene::MainScene::UI

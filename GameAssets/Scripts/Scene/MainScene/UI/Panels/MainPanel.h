@@ -152,6 +152,7 @@ private:
     void RefreshBalances();
     void SetHomeButtonsInteractable(bool value);
     void SetVideoButtonsInteractable(bool value);
+    void SetUpgradesInteractable(bool value);
     void OnRewardedVideoAvailabilityChange(bool value);
     void OnUTCTimeUpdated();
     void GetGoldenBall();
