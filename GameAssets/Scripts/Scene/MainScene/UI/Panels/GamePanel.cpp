@@ -1,5 +1,6 @@
 #include "Scene/MainScene/UI/Panels/GamePanel.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "AnalyticsManager.h"
@@ -48,10 +49,18 @@ void SetAlpha(engine::Graphic* graphic, float alpha) {
     graphic->SetColor(c);
 }
 
-// The word as single letters, with the empty pieces a split on the empty pattern gives at each end.
+// The text as single characters (whole UTF-8 sequences), with the empty pieces a split on the
+// empty pattern gives at each end. A space becomes a no-break space, which keeps its width
+// when the letters are laid out one by one.
 std::vector<std::string> Letters(const std::string& text) {
     std::vector<std::string> letters{""};
-    for (char c : text) letters.emplace_back(1, c);
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        std::string letter = text.substr(i, n);
+        letters.push_back(letter == " " ? "\xC2\xA0" : letter);
+        i += n;
+    }
     letters.emplace_back("");
     return letters;
 }
@@ -91,6 +100,7 @@ void GamePanel::Awake() {
 
 void GamePanel::OnEnable() {
     m_offerOpen = false;
+    m_retryOffered = false;
     m_videoPending = false;
     m_roundEnded = false;
     m_tutoRunning = false;
@@ -112,6 +122,7 @@ void GamePanel::OnDisable() {
     BindShotArea(false);
     BindGiveUp(false);
     m_offerOpen = false;
+    m_retryOffered = false;
     m_videoPending = false;
     m_roundEnded = true;
     m_tutoRunning = false;
@@ -246,16 +257,31 @@ void GamePanel::OnOtherPlaygroundLanding() {
     }
     BindGiveUp(true);
     if (ApplicationManager::canWatchRewardedVideo()) {
-        m_oneMoreChanceButton->Show(kButtonFade);
+        OfferRetry();
         StartCoroutine(ShowGiveUpLater());
-        m_oneMoreChanceButton->SetIsInteractable(true);
-        BindOneMoreChance(true);
     } else {
         m_giveUpButton->Show(kButtonFade);
+        m_retryOffered = false;
         m_oneMoreChanceButton->SetIsInteractable(false);
         m_oneMoreChanceButton->gameObject()->SetActive(false);
         BindOneMoreChance(false);
     }
+}
+
+void GamePanel::OfferRetry() {
+    m_retryOffered = true;
+    m_oneMoreChanceButton->gameObject()->SetActive(true);
+    m_oneMoreChanceButton->Show(kButtonFade);
+    m_oneMoreChanceButton->SetIsInteractable(true);
+    BindOneMoreChance(true);
+}
+
+// A video that becomes ready while only the give-up is offered (the next one still loaded when
+// the last failed or was closed) brings the retry back.
+void GamePanel::Update() {
+    if (m_offerOpen && !m_videoPending && !m_retryOffered && m_oneMoreChanceButton &&
+        ApplicationManager::canWatchRewardedVideo())
+        OfferRetry();
 }
 
 engine::Routine GamePanel::ShowGiveUpLater() {
@@ -333,6 +359,7 @@ void GamePanel::CloseProcessingPopup() {
 
 void GamePanel::OnOneMoreChance() {
     m_offerOpen = false;
+    m_retryOffered = false;
     BindOneMoreChance(false);
     for (PushButton* b : {m_oneMoreChanceButton, m_giveUpButton})
         if (b) b->Hide(kButtonFade);
@@ -410,12 +437,57 @@ engine::Routine GamePanel::FireworksLater() {
 
 // ---- Sample and layout ---------------------------------------------------------------------
 
-void GamePanel::ShowSample() { OnHoleLanding(testAnim); }
+// PLANETEE_SAMPLE picks what the sample shows: "tutorial", "retry", or a hole score by name
+// ("Birdie", "Eagle", ...); the default is the celebration of testAnim.
+void GamePanel::ShowSample() {
+    const char* env = std::getenv("PLANETEE_SAMPLE");
+    const std::string sample = env ? env : "";
+    if (sample == "tutorial") {
+        OnFirstPlaygroundLanding();
+        return;
+    }
+    if (sample == "retry") {
+        StartCoroutine(WaitRetryTest());
+        return;
+    }
+    for (int s = static_cast<int>(HoleScores::Birdie); s <= static_cast<int>(HoleScores::FlyingHigh); ++s)
+        if (sample == GameManager::HoleScoreName(static_cast<HoleScores>(s))) testAnim = static_cast<HoleScores>(s);
+    StartCoroutine(WaitHoleTest());
+}
+
+// The retry offer once the first video has loaded (a few seconds after the boot at most).
+engine::Routine GamePanel::WaitRetryTest() {
+    for (int frames = 0; frames < 300 && !ApplicationManager::canWatchRewardedVideo(); ++frames) co_await engine::NextFrame{};
+    OnOtherPlaygroundLanding();
+}
+
+// The test hook: the celebration of testAnim, a moment after the panel shows.
+engine::Routine GamePanel::WaitHoleTest() {
+    co_await engine::WaitForSeconds{0.2f};
+    OnHoleLanding(testAnim);
+}
 
 GamePanel* GamePanel::Create(engine::RectTransform* parent) {
     engine::RectTransform* root = UIFactory::Fill("GamePanel", parent);
     root->gameObject()->SetActive(false);
     auto* panel = root->gameObject()->AddComponent<GamePanel>();
+
+    // Fireworks go off behind the celebration, all over the sky.
+    engine::RectTransform* fireworks = UIFactory::Node("Fireworks", root, {0.5f, 0.68f}, {0.f, 0.f}, {1000.f, 900.f});
+    Game::UI::UIParticleBurst::Settings sparks;
+    sparks.sprite = "particle_sparkle";
+    sparks.colors = {Color(1.f, 0.84f, 0.25f, 1.f), Color(1.f, 0.45f, 0.7f, 1.f), Color(0.4f, 0.9f, 1.f, 1.f),
+                     Color(0.6f, 1.f, 0.45f, 1.f)};
+    sparks.particlesPerBurst = 34;
+    sparks.bursts = 7;
+    sparks.burstInterval = 0.32f;
+    sparks.area = {940.f, 820.f};
+    sparks.speedMin = 320.f;
+    sparks.speedMax = 620.f;
+    sparks.lifetime = 1.3f;
+    sparks.gravity = 360.f;
+    sparks.size = 56.f;
+    panel->m_fireworksParticles = Game::UI::UIParticleBurst::Create("FireworksParticles", fireworks, sparks);
 
     // The celebration: sun-burst behind the badge, banner with the word under it.
     engine::RectTransform* celebration = UIFactory::Node("Celebration", root, {0.5f, 0.62f}, {0.f, 0.f}, {1000.f, 800.f});
@@ -452,29 +524,14 @@ GamePanel* GamePanel::Create(engine::RectTransform* parent) {
     panel->m_wordAnimator->m_letterTemplate = letterText;
     panel->m_birdieColor = Color(0.72f, 1.f, 0.55f, 1.f);
     panel->m_eagleColor = Color(1.f, 0.86f, 0.3f, 1.f);
-    panel->m_albatrosColor = Color(1.f, 0.62f, 0.86f, 1.f);
-    engine::RectTransform* fireworks = UIFactory::Node("Fireworks", root, {0.5f, 0.66f}, {0.f, 0.f}, {900.f, 700.f});
-    Game::UI::UIParticleBurst::Settings sparks;
-    sparks.sprite = "particle_sparkle";
-    sparks.colors = {Color(1.f, 0.84f, 0.25f, 1.f), Color(1.f, 0.45f, 0.7f, 1.f), Color(0.4f, 0.9f, 1.f, 1.f),
-                     Color(0.6f, 1.f, 0.45f, 1.f)};
-    sparks.particlesPerBurst = 26;
-    sparks.bursts = 7;
-    sparks.burstInterval = 0.32f;
-    sparks.area = {820.f, 620.f};
-    sparks.speedMin = 320.f;
-    sparks.speedMax = 620.f;
-    sparks.lifetime = 1.3f;
-    sparks.gravity = 360.f;
-    sparks.size = 46.f;
-    panel->m_fireworksParticles = Game::UI::UIParticleBurst::Create("FireworksParticles", fireworks, sparks);
+    panel->m_albatrosColor = Color(0.55f, 0.98f, 1.f, 1.f);
 
     // The retry offer at the bottom, where the thumb rests.
     panel->m_oneMoreChanceButton = UIFactory::Button(root, "OneMoreChance", "One more chance", UIFactory::ButtonStyle::Primary,
-                                                     {0.5f, 0.f}, {0.f, 600.f}, {760.f, 200.f}, "ui_icon_play_video");
+                                                     {0.5f, 0.f}, {0.f, 380.f}, {760.f, 200.f}, "ui_icon_play_video");
     UIFactory::AddShine(panel->m_oneMoreChanceButton);
     panel->m_giveUpButton = UIFactory::Button(root, "GiveUp", "Give up", UIFactory::ButtonStyle::Secondary, {0.5f, 0.f},
-                                              {0.f, 370.f}, {480.f, 160.f});
+                                              {0.f, 160.f}, {480.f, 160.f});
 
     // The putting tutorial: a thumb that presses, pulls back and lets go.
     panel->m_greenTutoContainer = UIFactory::Node("GreenTuto", root, {0.5f, 0.5f}, {150.f, -240.f}, {10.f, 10.f});

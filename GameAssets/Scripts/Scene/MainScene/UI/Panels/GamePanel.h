@@ -41,18 +41,18 @@ public:
     MobileJoyPad::ShotArea* m_shotArea = nullptr;  // found through the main scene when not set
     WordAnimator* m_wordAnimator = nullptr;
     engine::Image* m_banner = nullptr;
-    std::string m_birdieText = "BIRDIE !";
+    std::string m_birdieText = "BIRDIE!";
     engine::Color m_birdieColor = engine::Color::white();
     engine::Image* m_birdieImage = nullptr;
-    std::string m_eagleText = "EAGLE !";
+    std::string m_eagleText = "EAGLE!";
     engine::Color m_eagleColor = engine::Color::white();
     engine::Image* m_eagleImage = nullptr;
-    std::string m_albatrosText = "ALBATROS !";
+    std::string m_albatrosText = "ALBATROS!";
     engine::Color m_albatrosColor = engine::Color::white();
     engine::Image* m_albatrosImage = nullptr;
-    std::string m_lowIslandText = "ISLAND !";
-    std::string m_midIslandText = "HIGH ISLAND !";
-    std::string m_highIslandText = "SKY ISLAND !";
+    std::string m_lowIslandText = "ISLAND!";
+    std::string m_midIslandText = "HIGH ISLAND!";
+    std::string m_highIslandText = "SKY ISLAND!";
     engine::Image* m_sunBurstImage = nullptr;
     Game::UI::UIParticleBurst* m_fireworksParticles = nullptr;
     Game::UI::PushButton* m_oneMoreChanceButton = nullptr;
@@ -81,8 +81,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void Update() override;
 
 private:
+    void OfferRetry();
     MainSceneManager* scene() const;
     MobileJoyPad::ShotArea* shotArea();
     engine::Routine TutoRoutine();
@@ -99,6 +101,8 @@ private:
     void BindShotArea(bool bind);
     void ResetCelebration();
     engine::Routine FireworksLater();
+    engine::Routine WaitHoleTest();
+    engine::Routine WaitRetryTest();
 
     engine::Vector3 m_birdieBaseScale{1.f, 1.f, 1.f};
     engine::Vector3 m_eagleBaseScale{1.f, 1.f, 1.f};
@@ -112,6 +116,7 @@ private:
     // The offer's state, so that presses in any order or number act once: a video is asked for
     // at most once per offer, and the round is given up at most once.
     bool m_offerOpen = false;
+    bool m_retryOffered = false;
     bool m_videoPending = false;
     bool m_roundEnded = false;
     uint64_t m_videoRequest = 0;

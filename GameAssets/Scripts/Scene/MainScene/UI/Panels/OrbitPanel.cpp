@@ -187,7 +187,7 @@ OrbitPanel* OrbitPanel::Create(engine::RectTransform* parent) {
                                                  {0.f, 330.f}, {700.f, 190.f}, "ui_icon_check");
     UIFactory::AddShine(panel->m_nextWorldButton);
     panel->m_currentWorldButton = UIFactory::Button(frame, "Stay", "Stay", UIFactory::ButtonStyle::Secondary,
-                                                    {0.5f, 0.f}, {0.f, 140.f}, {560.f, 150.f});
+                                                    {0.5f, 0.f}, {0.f, 140.f}, {700.f, 150.f});
     return panel;
 }
 

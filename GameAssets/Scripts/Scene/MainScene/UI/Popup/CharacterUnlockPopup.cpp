@@ -35,9 +35,18 @@ namespace {
 constexpr float kPreviewSpacing = 330.f;
 constexpr int kNormalCharacter = 0;
 
+// The text as single characters (whole UTF-8 sequences), with the empty pieces a split on the
+// empty pattern gives at each end. A space becomes a no-break space, which keeps its width
+// when the letters are laid out one by one.
 std::vector<std::string> Letters(const std::string& text) {
     std::vector<std::string> letters{""};
-    for (char c : text) letters.emplace_back(1, c);
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        std::string letter = text.substr(i, n);
+        letters.push_back(letter == " " ? "\xC2\xA0" : letter);
+        i += n;
+    }
     letters.emplace_back("");
     return letters;
 }

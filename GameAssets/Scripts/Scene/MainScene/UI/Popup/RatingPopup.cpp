@@ -1,5 +1,8 @@
 #include "Scene/MainScene/UI/Popup/RatingPopup.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "ApplicationManager.h"
 #include "UI/PushButton.h"
 #include "UI/UIFactory.h"
@@ -101,6 +104,11 @@ void RatingPopup::Refuse() {
     if (m_answered) return;
     m_answered = true;
     Close();
+}
+
+void RatingPopup::ShowSample() {
+    const char* sample = std::getenv("PLANETEE_SAMPLE");
+    if (sample && std::string(sample) == "rate") OpenRateStep();
 }
 
 RatingPopup* RatingPopup::Create(engine::RectTransform* parent) {

@@ -32,6 +32,8 @@ public:
     Game::UI::PushButton* m_noRateButton = nullptr;
 
     bool IsClosable() override { return false; }
+    // PLANETEE_SAMPLE=rate shows the rate step.
+    void ShowSample() override;
     bool isRateStepShown() const;
     const engine::Sequence& starSequence() const { return seq; }
 
