@@ -90,9 +90,11 @@ bool AnswerRoundPopups(AutoPlayer& player) {
         return PressFirst(player, {popup->m_chooseGolfer});
     }
     if (auto* popup = ShownPopup<MS::PlanetQuitPopup>(*ui)) {
-        // Off to a planet with goals still to reach; back to a completed one is declined.
+        // Off to a planet with goals still to reach (unless told to stay); back to a completed
+        // one is declined.
         const bool newPlanet = popup->m_newPlanetLayout && popup->m_newPlanetLayout->gameObject()->activeSelf();
-        return newPlanet ? PressFirst(player, {popup->confirmButton()}) : PressFirst(player, {popup->m_declineButton2});
+        if (!newPlanet) return PressFirst(player, {popup->m_declineButton2});
+        return PressFirst(player, {player.options.stayOnOrbit ? popup->declineButton() : popup->confirmButton()});
     }
     if (auto* orbit = ShownPanel<MS::OrbitPanel>(*ui)) {
         PressFirst(player, {player.options.stayOnOrbit ? orbit->m_currentWorldButton : orbit->m_nextWorldButton});

@@ -1,5 +1,6 @@
 #include "Scene/MainScene/UI/Panels/GamePanel.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "UI/UIParticleBurst.h"
 #include "UI/UISounds.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Easing.h"
 #include "engine/tween/TweenManager.h"
@@ -41,6 +44,7 @@ namespace {
 constexpr const char* kPlacement = "ads:rewarded:basket_retry";
 constexpr const char* kRewardEvent = "rewarded_putt_retry";
 constexpr float kButtonFade = 0.2f;
+constexpr float kBannerLetters = 9.5f;  // letters of the word that fit on the banner at full size
 
 void SetAlpha(engine::Graphic* graphic, float alpha) {
     if (!graphic) return;
@@ -404,6 +408,9 @@ void GamePanel::OnHoleLanding(HoleScores score) {
         default: return;
     }
     m_holeSequence.Kill();
+    // Long words shrink to stay on the banner.
+    const float fit = std::min(1.f, kBannerLetters / static_cast<float>(std::max<size_t>(1, text.size())));
+    m_wordAnimator->transform()->SetLocalScale({fit, fit, 1.f});
     m_wordAnimator->AnimateWordsSequence(Letters(text), color, 0.05f, 1.f, m_holeSequence);
     engine::Transform* burst = m_sunBurstImage ? m_sunBurstImage->transform() : nullptr;
     if (burst && score == HoleScores::Eagle)
@@ -432,7 +439,9 @@ void GamePanel::OnHoleLanding(HoleScores score) {
 
 engine::Routine GamePanel::FireworksLater() {
     co_await engine::WaitForSeconds{0.3f};
-    if (m_fireworksParticles && engine::Object::IsAlive(m_fireworksId)) m_fireworksParticles->Play();
+    if (!m_fireworksParticles || !engine::Object::IsAlive(m_fireworksId)) co_return;
+    m_fireworksParticles->Play();
+    if (m_fireworksSound) m_fireworksSound->Play();
 }
 
 // ---- Sample and layout ---------------------------------------------------------------------
@@ -488,6 +497,8 @@ GamePanel* GamePanel::Create(engine::RectTransform* parent) {
     sparks.gravity = 360.f;
     sparks.size = 56.f;
     panel->m_fireworksParticles = Game::UI::UIParticleBurst::Create("FireworksParticles", fireworks, sparks);
+    panel->m_fireworksSound = panel->m_fireworksParticles->gameObject()->AddComponent<engine::AudioSource>();
+    panel->m_fireworksSound->clip = engine::AudioClip::Load("fireworks");
 
     // The celebration: sun-burst behind the badge, banner with the word under it.
     engine::RectTransform* celebration = UIFactory::Node("Celebration", root, {0.5f, 0.62f}, {0.f, 0.f}, {1000.f, 800.f});

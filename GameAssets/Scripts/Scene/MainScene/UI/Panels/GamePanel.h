@@ -11,6 +11,7 @@
 #include "engine/tween/Sequence.h"
 
 namespace engine {
+class AudioSource;
 class Image;
 class RectTransform;
 }  // namespace engine
@@ -55,6 +56,7 @@ public:
     std::string m_highIslandText = "SKY ISLAND!";
     engine::Image* m_sunBurstImage = nullptr;
     Game::UI::UIParticleBurst* m_fireworksParticles = nullptr;
+    engine::AudioSource* m_fireworksSound = nullptr;
     Game::UI::PushButton* m_oneMoreChanceButton = nullptr;
     Game::UI::PushButton* m_giveUpButton = nullptr;
     float m_giveUpTime = 3.f;

@@ -145,13 +145,14 @@ void CharacterUnlockPopup::OnChoose() {
 }
 
 void CharacterUnlockPopup::OnDisable() {
+    if (m_characterPreviewContainer) engine::TweenManager::Instance().KillByTarget(m_characterPreviewContainer);
+    StopAllCoroutines();
     // Each character's preview is shown once.
     auto it = m_characterPreview.find(m_characterUnlocked);
-    if (it != m_characterPreview.end() && m_isAnimationComplete) {
+    if (it != m_characterPreview.end()) {
         engine::Object::Destroy(it->second->gameObject());
         m_characterPreview.erase(it);
     }
-    if (m_characterPreviewContainer) engine::TweenManager::Instance().KillByTarget(m_characterPreviewContainer);
     if (m_unlockedParticles) m_unlockedParticles->Stop();
     AUIPopup::OnDisable();
 }
