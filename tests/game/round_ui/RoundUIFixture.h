@@ -8,6 +8,7 @@
 #include "AdsManagement/Scripts/SimulatedMediationSdk.h"
 #include "Scene/MainScene/UI/MainSceneUIManager.h"
 #include "UI/PushButton.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/tween/TweenManager.h"
 #include "game/round/RoundFixture.h"
@@ -24,7 +25,19 @@ protected:
         engine::Runtime::Instance().AddHook(engine::Phase::Update, [] {
             engine::TweenManager::Instance().Update(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
         });
-        BuildWorld();
+        BuildSceneWorld();
+    }
+    // The play world as the active scene, so that what looks for it there (the built-in
+    // player) finds it.
+    void BuildSceneWorld() {
+        engine::SceneManager& scenes = engine::SceneManager::Instance();
+        scenes.Register("MainScene", [](engine::Scene& scene) { BuildMainSceneWorld(scene); });
+        scenes.LoadScene("MainScene");
+        gm = engine::Runtime::Instance().FindObjectOfType<GameManager>();
+        ASSERT_NE(gm, nullptr);
+        Frames(1);
+        ball = gm->m_ball;
+        ASSERT_NE(ball, nullptr);
     }
     void TearDown() override {
         engine::TweenManager::Instance().KillAll();

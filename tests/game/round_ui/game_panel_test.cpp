@@ -1,5 +1,6 @@
 // The in-round panel: the retry offer and its answers in any order, the putting tutorial, the
 // hole celebrations, and the built-in player's answer to the offer.
+#include "Automation/AutoPlayer.h"
 #include "Game/Entities/TutoThumbMovement.h"
 #include "RoundUIFixture.h"
 #include "Scene/MainScene/UI/Panels/GamePanel.h"
@@ -192,6 +193,37 @@ TEST_F(GamePanelTest, BackActionDoesNothingDuringARound) {
     EXPECT_TRUE(Shown(p));
     EXPECT_EQ(ui()->currentPanel, p);
     EXPECT_EQ(reports, 0);
+}
+
+}  // namespace
+}  // namespace roundtest
+
+namespace roundtest {
+namespace {
+
+// The built-in player takes one more chance when a video is offered, else gives up.
+TEST_F(GamePanelTest, BuiltInPlayerRetriesWithAVideoElseGivesUp) {
+    EnableVideos();
+    for (const bool skipVideos : {false, true}) {
+        SCOPED_TRACE(skipVideos ? "skipping videos" : "watching videos");
+        Game::Automation::AutoPlayer* player = Game::Automation::AutoPlayer::Install(1000, 1);
+        player->options.skipVideos = skipVideos;
+        MissAPutt();
+        if (!skipVideos) {
+            ASSERT_TRUE(FramesUntil([&] { return shows == 1; }, 2.0)) << "one more chance was not taken";
+            EXPECT_EQ(reports, 0);
+            Answer(true);
+            EXPECT_TRUE(ball->isRetrying);
+        } else {
+            ASSERT_TRUE(FramesUntil([&] { return reports == 1; }, 5.0)) << "the player never gave up";
+            EXPECT_EQ(shows, 1);
+        }
+        engine::Object::Destroy(player->gameObject());
+        scene()->StopGame();
+        ASSERT_TRUE(FramesUntil([&] { return gm->gameState() == GameManager::GameState::None; }, 3.0));
+        Seconds(1.0);
+        reports = 0;
+    }
 }
 
 }  // namespace
