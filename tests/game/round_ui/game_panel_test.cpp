@@ -1,10 +1,14 @@
 // The in-round panel: the retry offer and its answers in any order, the putting tutorial, the
 // hole celebrations, and the built-in player's answer to the offer.
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "Automation/AutoPlayer.h"
 #include "Game/Entities/TutoThumbMovement.h"
 #include "RoundUIFixture.h"
 #include "Scene/MainScene/UI/Panels/GamePanel.h"
 #include "UI/UIParticleBurst.h"
+#include "engine/platform/AnalyticsBackends.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 
@@ -55,6 +59,7 @@ TEST_F(GamePanelTest, RetryOfferWithAndWithoutAVideo) {
 }
 
 TEST_F(GamePanelTest, PressesInAnyOrderGiveOneChanceAndEndTheRoundOnce) {
+    engine::AnalyticsSdk::Initialize();
     EnableVideos();
     MissAPutt();
     GamePanel* p = panel();
@@ -91,6 +96,17 @@ TEST_F(GamePanelTest, PressesInAnyOrderGiveOneChanceAndEndTheRoundOnce) {
     EXPECT_EQ(reports, 1);
     Seconds(0.6);
     EXPECT_EQ(shows, 1);
+
+    // The placement's funnel: one start when the video was asked for, one end when watched.
+    std::vector<std::string> funnel;
+    std::ifstream sdk(m_dir / "analytics_sdk.jsonl");
+    for (std::string line; std::getline(sdk, line);) {
+        const auto record = nlohmann::json::parse(line, nullptr, false);
+        const std::string name = record.is_object() ? record.value("event", "") : "";
+        if (name.rfind("ads:rewarded:basket_retry:", 0) == 0) funnel.push_back(name);
+    }
+    EXPECT_EQ(funnel, (std::vector<std::string>{"ads:rewarded:basket_retry:start", "ads:rewarded:basket_retry:end"}));
+    engine::AnalyticsSdk::Shutdown();
 }
 
 TEST_F(GamePanelTest, AFailedOrLateVideoChangesNothingForTheRound) {
