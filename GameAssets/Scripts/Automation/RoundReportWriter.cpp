@@ -5,6 +5,7 @@
 #include "ApplicationManager.h"
 #include "Game/Entities/Ball.h"
 #include "UI/AUIManager.h"
+#include "UI/RewardedVideoPlaceholder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -33,11 +34,13 @@ RoundReportWriter* RoundReportWriter::Install(std::string path) {
 void RoundReportWriter::Awake() {
     GameManager::onRoundReport.Add(this, &RoundReportWriter::OnRoundReport);
     UI::AUIManager::onScreenOpened.Add(this, &RoundReportWriter::OnScreenOpened);
+    UI::RewardedVideoPlaceholder::onOpened.Add(this, &RoundReportWriter::OnScreenOpened);
 }
 
 void RoundReportWriter::OnDestroy() {
     GameManager::onRoundReport.RemoveOwner(this);
     UI::AUIManager::onScreenOpened.RemoveOwner(this);
+    UI::RewardedVideoPlaceholder::onOpened.RemoveOwner(this);
 }
 
 void RoundReportWriter::OnApplicationQuit() {
@@ -132,11 +135,16 @@ std::string RoundReportWriter::Format(const std::vector<Entry>& entries) {
     return out;
 }
 
-void RoundReportWriter::Write() const {
+void RoundReportWriter::Write() {
     if (path.empty()) return;
     std::string error;
-    if (!engine::AtomicFile::Write(path, Format(m_entries), &error))
-        engine::Log::Error(engine::Log::Str("report: cannot write '", path, "': ", error));
+    if (!engine::AtomicFile::Write(path, Format(m_entries), &error)) {
+        // The whole report is written again after the next round; one line for the stretch.
+        if (!m_writeFailing) engine::Log::Error(engine::Log::Str("report: cannot write '", path, "': ", error));
+        m_writeFailing = true;
+        return;
+    }
+    m_writeFailing = false;
 }
 
 }  // namespace Game::Automation

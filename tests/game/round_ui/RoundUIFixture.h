@@ -36,6 +36,8 @@ protected:
         gm = engine::Runtime::Instance().FindObjectOfType<GameManager>();
         ASSERT_NE(gm, nullptr);
         Frames(1);
+        // The next round follows at once, as when the end-of-round panel is left the moment it opens.
+        gm->onGameOver.Add([this] { scene()->ResetGame(); });
         ball = gm->m_ball;
         ASSERT_NE(ball, nullptr);
     }
