@@ -113,10 +113,10 @@ DailyGiftPopup* DailyGiftPopup::Create(engine::RectTransform* parent) {
     UIFactory::Picture(box, "ui_gift_box")->raycastTarget = false;
     auto amount = [&](const char* name, const char* icon, const std::string& text, float x, Color color) {
         engine::RectTransform* row = UIFactory::Node(name, frame, {0.5f, 0.5f}, {x, -180.f}, {360.f, 120.f});
-        UIFactory::Picture(row, "ui_panel_dark", Color(1.f, 1.f, 1.f, 0.9f))->raycastTarget = false;
+        UIFactory::Picture(row, "ui_panel_dark", Color(0.45f, 0.48f, 0.9f, 1.f))->raycastTarget = false;
         UIFactory::Picture(UIFactory::Node("Icon", row, {0.f, 0.5f}, {70.f, 0.f}, {96.f, 96.f}), icon)->raycastTarget = false;
         engine::RectTransform* label = UIFactory::Node("Amount", row, {0.5f, 0.5f}, {40.f, 4.f}, {230.f, 100.f});
-        UIFactory::Label(label, text, 56, color);
+        UIFactory::Label(label, text, 56, color)->resizeTextForBestFit = true;
         return row;
     };
     engine::RectTransform* coins = amount("Coins", "ui_icon_coin", "10,000", -200.f, UIFactory::kCoin);
