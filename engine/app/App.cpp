@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "engine/core/Application.h"
@@ -45,8 +46,15 @@ constexpr double kTextureIdleSeconds = 2.0;
 // Lines of text are cheap to render again; a changing counter leaves a line per frame behind.
 constexpr double kTextIdleSeconds = 0.5;
 
+// Where an install puts the shared folder, relative to the binary's folder (set by the build).
+#ifndef PLANETEE_SHARE_RELATIVE
+#define PLANETEE_SHARE_RELATIVE "../share/planetee"
+#endif
+
+// An installed game's assets come first; a build tree keeps them beside the binary.
 std::string DefaultAssetsPath() {
     if (const char* env = std::getenv("PLANETEE_ASSETS"); env && *env) return env;
+    if (std::string installed = App::InstalledShareFolder(); !installed.empty()) return installed;
     char* base = SDL_GetBasePath();
     std::string path = base ? std::string(base) + "assets" : "assets";
     SDL_free(base);
@@ -70,11 +78,23 @@ bool OpenServices(const AppOptions& o) {
     display.headless = o.headless;
     display.width = o.windowWidth;
     display.height = o.windowHeight;
+    // The build's icon beside the assets (a web build has none).
+    if (std::error_code ec; std::filesystem::is_regular_file(Application::assetsPath() + "/icon.png", ec))
+        display.iconPath = Application::assetsPath() + "/icon.png";
     return Display::Open(display);
 }
 }  // namespace
 
 void App::InjectBack() { onBack.Invoke(); }
+
+std::string App::InstalledShareFolder() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    const std::filesystem::path share = (std::filesystem::path(base) / PLANETEE_SHARE_RELATIVE).lexically_normal();
+    SDL_free(base);
+    std::error_code ec;
+    return std::filesystem::is_regular_file(share / "art" / "manifest.json", ec) ? share.string() : std::string();
+}
 
 int App::Run(int argc, const char* const* argv, const Setup& setup) {
     std::string error;
