@@ -30,6 +30,8 @@ public:
         bool enableAds = false;
         bool enableSocialEvents = false;
         bool enableOfflineEarning = false;
+        // The store page the rating prompt opens (only http and https addresses are opened).
+        std::string storePageUrl;
     };
 
     class GameSettings {

@@ -596,7 +596,13 @@ void GameManager::StopOrbit() {
     for (engine::Transform* t : {m_ballPivot, CameraRig()})
         if (t) engine::TweenManager::Instance().KillByTarget(t);
     if (m_camera) m_camera->StartFollowingBall();
-    if (m_ball && m_ball->body) m_ball->body->SetIsKinematic(false);
+    if (m_ball && m_ball->body) {
+        // The orbit moved the ball's object, not its kinematic body: bring the body to it first,
+        // or the dynamic body's shape would sit hundreds of units off its origin (no inertia).
+        const Vector3 at = m_ball->body->transform()->position();
+        m_ball->body->SetPosition({at.x, at.y});
+        m_ball->body->SetIsKinematic(false);
+    }
     m_isPlayingOrbitalShot = false;
     m_forceOrbitShot = false;
     m_playing = false;
