@@ -30,6 +30,9 @@ public:
         bool enableAds = false;
         bool enableSocialEvents = false;
         bool enableOfflineEarning = false;
+        // Web pages opened in the system browser (http or https only).
+        std::string instagramUrl;
+        std::string privacyUrl;
     };
 
     class GameSettings {
