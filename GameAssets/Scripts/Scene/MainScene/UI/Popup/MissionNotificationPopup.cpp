@@ -22,8 +22,9 @@ using engine::Color;
 using engine::RectTransform;
 
 namespace {
-constexpr float kHiddenY = 220.f;   // above the top edge
-constexpr float kShownY = -190.f;   // under the top bar
+// Local heights of the banner's centre in its full-screen parent (centre at 0, top edge at 960).
+constexpr float kHiddenY = 960.f + 140.f;  // above the top edge
+constexpr float kShownY = 960.f - 250.f;   // under the top bar
 constexpr float kSlideSeconds = 0.35f;
 }  // namespace
 
@@ -103,7 +104,7 @@ std::shared_ptr<const engine::AnimatorController> MissionNotificationPopup::Show
 MissionNotificationPopup* MissionNotificationPopup::Create(RectTransform* parent) {
     // The root catches no press: taps during play go to the shot area under it.
     RectTransform* root = UIFactory::Fill("MissionNotificationPopup", parent);
-    RectTransform* banner = UIFactory::Node("Banner", root, {0.5f, 1.f}, {0.f, kHiddenY}, {940.f, 230.f});
+    RectTransform* banner = UIFactory::Node("Banner", root, {0.5f, 0.5f}, {0.f, kHiddenY}, {940.f, 230.f});
     UIFactory::Picture(banner, "ui_mission_banner")->raycastTarget = false;
     UIFactory::Picture(UIFactory::Node("Icon", banner, {0.f, 0.5f}, {125.f, 4.f}, {150.f, 150.f}), "ui_icon_missions")
         ->raycastTarget = false;

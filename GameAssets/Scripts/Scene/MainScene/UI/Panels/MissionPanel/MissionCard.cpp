@@ -204,8 +204,8 @@ MissionCard* MissionCard::Create(RectTransform* parent) {
     card->m_descriptionText->resizeTextForBestFit = true;
     RectTransform* track = UIFactory::Node("Progress", root, {0.f, 0.f}, {290.f, 78.f}, {500.f, 56.f});
     UIFactory::Picture(track, "ui_progress_bg")->raycastTarget = false;
+    // The slider stretches the rounded fill rather than cutting it.
     engine::Image* fill = UIFactory::Picture(UIFactory::Fill("Fill", track, 6.f), "ui_progress_fill");
-    fill->type = engine::Image::Type::Filled;
     fill->raycastTarget = false;
     card->m_progressBar = track->gameObject()->AddComponent<engine::Slider>();
     card->m_progressBar->fillRect = fill->rectTransform();
