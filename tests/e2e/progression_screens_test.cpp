@@ -131,7 +131,6 @@ TEST_F(ProgressionScreens, EachScreenOpensOverMuchProgress) {
         {"ClubHousePanel", {{3.4, "progress_club_characters.png"}, {4.4, "progress_club_balls.png"}, {5.4, "progress_club_worlds.png"}}},
         {"MissionPanel", {{3.4, "progress_missions.png"}}},
         {"SettingsPanel", {{3.4, "progress_settings.png"}}},
-        {"ShopPanel", {{3.4, "progress_shop.png"}}},
     };
     for (const auto& [panel, shots] : runs) {
         SCOPED_TRACE(panel);
@@ -139,6 +138,24 @@ TEST_F(ProgressionScreens, EachScreenOpensOverMuchProgress) {
         ASSERT_EQ(Show(panel, panel == "ClubHousePanel" ? kTabs : "", shots, out), 0) << out;
         ExpectShots(shots, out);
     }
+}
+
+// One chest bought with a tap: the coins fly and the saved record pays for it.
+TEST_F(ProgressionScreens, TheExchangeIsPaidAndSaved) {
+    WriteProgress();
+    const std::vector<std::pair<double, std::string>> shots = {{3.4, "progress_shop_exchange.png"},
+                                                              {4.2, "progress_shop.png"}};
+    std::string out;
+    ASSERT_EQ(Show("ShopPanel", R"({"t": 3.1, "press": [540, 1250]}, {"t": 3.2, "release": [540, 1250]})", shots, out), 0)
+        << out;
+    ExpectShots(shots, out);
+    const std::string bytes = e2e::ReadFile((dir / "data" / Game::GameDatas::SavedDatas::FILENAME).string());
+    std::string error;
+    const auto saved = Game::GameDatas::SavedDatas::Deserialize(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), &error);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_EQ(saved->diamonds, 160);
+    EXPECT_EQ(saved->worldDatas.at(1).coins, 52500u + 5000u);
 }
 
 // The first start over an old record reports the planets and characters it holds: two missions

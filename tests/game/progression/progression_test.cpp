@@ -16,6 +16,8 @@
 #include "UI/PushButton.h"
 #include "UI/UISettingsButton.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/Text.h"
 
 namespace roundtest {
@@ -163,6 +165,17 @@ TEST_F(ProgressionTest, AnOldSavesIndexesOpenEveryTabAndFallBackToTheFirstCharac
     club->OnWorldSelect(-1);
     EXPECT_EQ(datas().selectedCharacterId(), 0);
     EXPECT_EQ(datas().selectedBallId(), 17) << "nothing pressed, nothing stored";
+}
+
+TEST_F(ProgressionTest, AShortScreenTakesTheCompactGrid) {
+    BuildWorld();
+    auto* club = ui().GetPanel<MS::ClubHousePanel>();
+    club->m_motherPanel->SetSizeDelta({0.f, -240.f});
+    ClubHouse();
+    EXPECT_TRUE(club->compactLayout());
+    for (engine::GridLayoutGroup* grid : club->m_grids) EXPECT_EQ(grid->cellSize.x, MS::ClubHousePanel::compactCellSize);
+    for (engine::LayoutElement* layout : club->m_selectorLayouts)
+        EXPECT_EQ(layout->preferredHeight(), MS::ClubHousePanel::compactBodyHeight);
 }
 
 TEST_F(ProgressionTest, FollowingTheSocialPageUnlocksItsCharacterOnReturn) {

@@ -379,8 +379,9 @@ void ClubHousePanel::RestoreCharacterCard() {
 }
 
 void ClubHousePanel::SetCharacterPreview(int id, Type type) {
-    if (!m_characterSelectedImage) return;
     const GameAssets::BasketerData* entry = SkinShopCardCharacter::Entry(id, type);
+    SetPreviewName(entry ? entry->name : "");
+    if (!m_characterSelectedImage) return;
     m_characterSelectedImage->SetSprite(entry ? engine::Assets::GetSprite(entry->shopPreview) : nullptr);
     const bool available = SkinShopCardCharacter::IsAvailable(id, type);
     m_characterSelectedImage->material = available ? nullptr : engine::Graphic::CreateGreyscaleMaterial();
@@ -415,6 +416,7 @@ void ClubHousePanel::InitializeBallPanel() {
     // The plain ball, or a ball the catalog no longer has: nothing is pressed.
     if (selected == 0 || !BallCard(selected)) {
         ShowHint("", kHintBlack);
+        SetPreviewName("");
         if (m_ballSelectedImage) m_ballSelectedImage->gameObject()->SetActive(false);
         m_ballSelectedCard = 0;
         return;
@@ -461,6 +463,7 @@ void ClubHousePanel::SetBallPreview(int ballId) {
     const auto& balls = ApplicationManager::assets().balls;
     if (ballId < 0 || ballId >= static_cast<int>(balls.size())) return;
     const GameAssets::BallData& ball = balls[static_cast<size_t>(ballId)];
+    SetPreviewName(ball.name);
     if (m_ballSelectedImage) m_ballSelectedImage->SetSprite(engine::Assets::GetSprite(ball.ballSprite));
     ShowHint(ball.modifierTooltip, ball.ballColor);
 }
@@ -512,6 +515,7 @@ void ClubHousePanel::InitializeWorldPanel() {
     }
     for (AShopCard* card : m_worldCards) card->Configure(card->id(), Type::Normal);
     SetWorldPreview(datas.selectedWorldId());
+    SetWorldName(datas.selectedWorldId());
     ScrollTo(m_worldScrollRect, WorldCard(m_worldSelectedCard));
 }
 
@@ -528,6 +532,7 @@ void ClubHousePanel::OnWorldSelect(int worldId) {
     card->SetState(unlocked ? State::Selected : State::LockedSelected);
     Play(unlocked ? m_selectSound : m_lockedSound);
     SetWorldPreview(worldId);
+    SetWorldName(worldId);
     m_worldSelectedCard = worldId;
 }
 
@@ -553,7 +558,16 @@ void ClubHousePanel::SetWorldPreview(int worldId) {
         ApplicationManager::datas().IsWorldUnlocked(worldId) ? nullptr : engine::Graphic::CreateGreyscaleMaterial();
 }
 
+void ClubHousePanel::SetWorldName(int worldId) {
+    const auto& planets = ApplicationManager::assets().planets;
+    SetPreviewName(worldId >= 0 && worldId < static_cast<int>(planets.size()) ? planets[static_cast<size_t>(worldId)].name : "");
+}
+
 // ---- Shared ----
+
+void ClubHousePanel::SetPreviewName(const std::string& name) {
+    if (m_previewNameText) m_previewNameText->SetText(name);
+}
 
 void ClubHousePanel::ScrollTo(engine::ScrollRect* scroll, AShopCard* card) {
     if (!scroll || !scroll->content || !card) return;
@@ -691,8 +705,11 @@ ClubHousePanel* ClubHousePanel::Create(RectTransform* parent) {
         UIFactory::Picture(UIFactory::Node("Ball", preview, {0.f, 0.5f}, {240.f, 20.f}, {170.f, 170.f}), "");
     panel->m_ballSelectedImage->preserveAspect = true;
     panel->m_ballSelectedImage->raycastTarget = false;
-    panel->m_missionText = UIFactory::Label(UIFactory::Node("Hint", preview, {1.f, 0.5f}, {-275.f, 75.f}, {470.f, 230.f}), "",
-                                            42, kHintBlack);
+    panel->m_previewNameText = UIFactory::Label(UIFactory::Node("Name", preview, {1.f, 0.5f}, {-275.f, 150.f}, {470.f, 80.f}),
+                                                "", 56, UIFactory::kInk);
+    panel->m_previewNameText->resizeTextForBestFit = true;
+    panel->m_missionText = UIFactory::Label(UIFactory::Node("Hint", preview, {1.f, 0.5f}, {-275.f, 35.f}, {470.f, 150.f}), "",
+                                            40, kHintBlack);
     panel->m_missionText->resizeTextForBestFit = true;
     panel->m_missionText->lineSpacing = 1.1f;
     panel->m_buyButton = UIFactory::Button(preview, "BuyButton", "0", Style::Primary, {1.f, 0.5f}, {-275.f, -120.f},

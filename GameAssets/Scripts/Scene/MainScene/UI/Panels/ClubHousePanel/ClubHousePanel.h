@@ -84,6 +84,8 @@ public:
     engine::AudioSource* m_selectSound = nullptr;
     engine::AudioSource* m_lockedSound = nullptr;
     engine::AudioSource* m_purchaseSound = nullptr;
+    // The pressed card's name over the hint.
+    engine::Text* m_previewNameText = nullptr;
 
     void Init();
     void OnCharacterUnlocked(int characterId);
@@ -135,6 +137,8 @@ private:
     void SetCharacterPreview(int id, Type type);
     void SetBallPreview(int ballId);
     void SetWorldPreview(int worldId);
+    void SetPreviewName(const std::string& name);
+    void SetWorldName(int worldId);
     void ScrollTo(engine::ScrollRect* scroll, AShopCard* card);
     void RefreshCurrencies();
     void RestoreBallCard(int ballId);

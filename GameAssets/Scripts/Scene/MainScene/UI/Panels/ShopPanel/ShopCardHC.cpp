@@ -57,7 +57,7 @@ void ShopCardHC::OnBuy() {
 
 ShopCardHC* ShopCardHC::Create(RectTransform* parent) {
     using Style = UIFactory::ButtonStyle;
-    RectTransform* root = UIFactory::Node("ChestOfGold", parent, {0.5f, 0.5f}, {0.f, -40.f}, {760.f, 900.f});
+    RectTransform* root = UIFactory::Node("ChestOfGold", parent, {0.5f, 0.5f}, {0.f, 60.f}, {800.f, 980.f});
     UIFactory::Picture(root, "ui_card");
     auto* card = root->gameObject()->AddComponent<ShopCardHC>();
     card->m_productNameText = UIFactory::Label(UIFactory::Node("Name", root, {0.5f, 1.f}, {0.f, -90.f}, {640.f, 80.f}), "",

@@ -187,11 +187,11 @@ ShopPanel* ShopPanel::Create(RectTransform* parent) {
     panel->m_diamondText = diamondText;
     (void)diamonds;
     ShopCardHC* card = ShopCardHC::Create(root);
-    engine::Text* hint = UIFactory::Label(UIFactory::Node("Hint", root, {0.5f, 0.f}, {0.f, 250.f}, {900.f, 80.f}),
+    engine::Text* hint = UIFactory::Label(UIFactory::Node("Hint", root, {0.5f, 0.f}, {0.f, 330.f}, {900.f, 80.f}),
                                           "Trade diamonds for coins of this planet", 40, Color::white());
     hint->resizeTextForBestFit = true;
     // The coins fly from the chest to the coin counter.
-    panel->m_coinExplosionParticles = UIFactory::Node("CoinExplosion", root, {0.5f, 0.5f}, {0.f, 40.f}, {10.f, 10.f});
+    panel->m_coinExplosionParticles = UIFactory::Node("CoinExplosion", root, {0.5f, 0.5f}, {0.f, 140.f}, {10.f, 10.f});
     RectTransform* target = UIFactory::Node("CoinTarget", root, {0.5f, 0.5f}, {0.f, 0.f}, {10.f, 10.f});
     // The counter's centre in the same frame as the chest's (centre anchors).
     target->SetAnchoredPosition({-200.f - 110.f, 960.f - 290.f});
