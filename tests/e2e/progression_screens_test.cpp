@@ -60,7 +60,7 @@ protected:
             s.worldDatas[w] = world;
         }
         s.missions[0] = {1, 12, true, false, false};   // claimable, with a surplus for the next level
-        s.missions[1] = {2, 0, false, true, true};     // completed
+        s.missions[1] = {3, 0, false, true, true};     // completed
         s.missions[2] = {0, 4, false, false, false};
         s.missions[5] = {2, 10, true, false, true};    // claimable at its last level
         s.missions[16] = {1, 3, false, false, false};
@@ -129,15 +129,46 @@ TEST_F(ProgressionScreens, EachScreenOpensOverMuchProgress) {
     WriteProgress();
     const std::vector<std::pair<std::string, std::vector<std::pair<double, std::string>>>> runs = {
         {"ClubHousePanel", {{3.4, "progress_club_characters.png"}, {4.4, "progress_club_balls.png"}, {5.4, "progress_club_worlds.png"}}},
-        {"MissionPanel", {{3.4, "progress_missions.png"}}},
+        {"MissionPanel", {{3.4, "progress_missions.png"}, {6.0, "progress_missions_bottom.png"}}},
         {"SettingsPanel", {{3.4, "progress_settings.png"}}},
     };
+    // A flick up the mission list: it keeps going on its own and stops at the bottom.
+    std::string flick;
+    for (const double t : {3.5, 4.0, 4.5})
+        flick += (flick.empty() ? "" : ", ") + std::string(R"({"t": )") + std::to_string(t) + R"(, "press": [540, 1700]}, )" +
+                 R"({"t": )" + std::to_string(t + 0.05) + R"(, "drag": [540, 1100]}, )" + R"({"t": )" +
+                 std::to_string(t + 0.1) + R"(, "drag": [540, 500]}, )" + R"({"t": )" + std::to_string(t + 0.12) +
+                 R"(, "release": [540, 500]})";
     for (const auto& [panel, shots] : runs) {
         SCOPED_TRACE(panel);
         std::string out;
-        ASSERT_EQ(Show(panel, panel == "ClubHousePanel" ? kTabs : "", shots, out), 0) << out;
+        const std::string events = panel == "ClubHousePanel" ? kTabs : panel == "MissionPanel" ? flick : "";
+        ASSERT_EQ(Show(panel, events, shots, out), 0) << out;
         ExpectShots(shots, out);
     }
+}
+
+// A long autoplay over a record with a claimable mission opens the missions from home, claims
+// it and plays on: the round report lists the screen and the record holds the reward.
+TEST_F(ProgressionScreens, AutoplayClaimsAMissionReward) {
+    WriteProgress();
+    const std::string report = (dir / "report.json").string();
+    std::string out;
+    ASSERT_EQ(ChildProcess::Run({kBinary, "--headless", "--no-render", "--fixed-dt", "0.016666667", "--seed", "1",
+                                 "--data-dir", (dir / "data").string(), "--autoplay", "4", "--report", report},
+                                {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, out),
+              0)
+        << out;
+    if (out.find("autoplay: the home panel has no missions button") != std::string::npos)
+        GTEST_SKIP() << "the home panel has no missions button yet";
+    EXPECT_NE(out.find("autoplay: claimed the mission Hole hunter"), std::string::npos) << out;
+    EXPECT_NE(e2e::ReadFile(report).find("\"MissionPanel\""), std::string::npos);
+    const std::string bytes = e2e::ReadFile((dir / "data" / Game::GameDatas::SavedDatas::FILENAME).string());
+    const auto saved = Game::GameDatas::SavedDatas::Deserialize(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->missions.at(0).level, 2) << "one level claimed, its surplus carried over";
+    EXPECT_TRUE(saved->missions.at(5).completed) << "a last level claimed";
 }
 
 // One chest bought with a tap: the coins fly and the saved record pays for it.

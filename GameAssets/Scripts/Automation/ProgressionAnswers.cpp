@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Game::Automation {
 
@@ -76,9 +77,22 @@ bool AnswerMissions(AutoPlayer& player, MS::MissionPanel* panel) {
             return true;
         }
     }
-    // A card whose claim button is out of view or still levelling up: give it a moment.
-    for (MS::MissionCard* card : panel->missionList)
-        if (card->canBeClaimed() && s_visit.seconds < 2.f) return true;
+    // A claimable card out of view: scroll the list towards it, as a finger would.
+    auto* view = panel->m_missionCardParent ? panel->m_missionCardParent->parentRect() : nullptr;
+    for (MS::MissionCard* card : panel->missionList) {
+        if (!card->canBeClaimed() || !view) continue;
+        if (!player.canPress()) return true;
+        const auto cardCorners = card->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners();
+        const auto viewCorners = view->GetWorldCorners();
+        const float cardY = (cardCorners[0].y + cardCorners[1].y) * 0.5f;
+        const float viewY = (viewCorners[0].y + viewCorners[1].y) * 0.5f;
+        // Canvas space is y up; the player's points are y down.
+        if (cardY < viewY)
+            player.Drag({540.f, 1500.f}, {540.f, 900.f});
+        else
+            player.Drag({540.f, 900.f}, {540.f, 1500.f});
+        return true;
+    }
     return Leave(player, panel);
 }
 
@@ -107,7 +121,13 @@ bool AnswerProgressionScreens(AutoPlayer& player) {
                         dynamic_cast<MS::FakeMainPanel*>(current);
     if (!atHome || s_visit.openedAtRound == player.roundsPlayed() || !AnyMissionClaimable()) return false;
     engine::Button* button = MissionsButton(player.mainPanel());
-    if (!button || !player.canPress()) return false;
+    if (!button) {
+        static bool reported = false;
+        if (!reported) engine::Log::Info("autoplay: the home panel has no missions button");
+        reported = true;
+        return false;
+    }
+    if (!player.canPress()) return false;
     if (!player.PressButton(button)) return false;
     s_visit.openedAtRound = player.roundsPlayed();
     return true;

@@ -51,7 +51,11 @@ void RewardBurst(RectTransform* parent, Vector2 at, const std::string& sprite) {
         const float angle = (static_cast<float>(i) + 0.5f) / kCount * 3.14159265f;
         const Vector2 end{at.x + 170.f * std::cos(angle), at.y + 60.f + 150.f * std::sin(angle)};
         engine::UITweens::AnchorPosition(bit, end, 0.55f).SetEase(engine::Ease::OutQuad);
-        engine::UITweens::Fade(image, 0.f, 0.3f).SetDelay(0.35f).OnComplete([bit] { engine::Object::Destroy(bit->gameObject()); });
+        // The card (and the bit with it) may be gone by then: the panel destroys its cards on closing.
+        const uint64_t id = bit->gameObject()->GetInstanceID();
+        engine::UITweens::Fade(image, 0.f, 0.3f).SetDelay(0.35f).OnComplete([bit, id] {
+            if (engine::Object::IsAlive(id)) engine::Object::Destroy(bit->gameObject());
+        });
     }
 }
 }  // namespace
@@ -63,12 +67,12 @@ MissionCard::MissionCard() {
 void MissionCard::Start() {
     if (m_claimButton) {
         m_claimButton->onClick.Add(this, &MissionCard::ClaimMission);
-        m_bound = true;
+        m_boundButtonId = m_claimButton->GetInstanceID();
     }
 }
 
 void MissionCard::OnDestroy() {
-    if (m_bound && engine::Object::IsAlive(m_claimButton->GetInstanceID()))
+    if (m_boundButtonId && engine::Object::IsAlive(m_boundButtonId))
         m_claimButton->onClick.Remove(this, &MissionCard::ClaimMission);
 }
 
@@ -128,7 +132,9 @@ void MissionCard::Initialize() {
         if (m_rewardIcon) m_rewardIcon->gameObject()->SetActive(false);
         if (m_completeText) m_completeText->gameObject()->SetActive(true);
         if (m_rewardLayout) m_rewardLayout->SetActive(false);
+        // The last goal was reached: the bar and count say so, whatever surplus was carried off.
         if (m_progressBar) m_progressBar->SetValueWithoutNotify(1.f);
+        if (m_progressText) m_progressText->SetText(std::to_string(q) + "/" + std::to_string(q));
         CantBeClaimed();
     }
 }

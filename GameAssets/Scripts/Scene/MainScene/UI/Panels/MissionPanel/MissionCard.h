@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,7 +84,7 @@ private:
     int m_missionIndex = 0;
     Types::GiftType m_rewardType = Types::GiftType::Diamond;
     bool m_canBeClaimed = false;
-    bool m_bound = false;
+    uint64_t m_boundButtonId = 0;
 };
 
 }  // namespace Game::Scene::MainScene::UI

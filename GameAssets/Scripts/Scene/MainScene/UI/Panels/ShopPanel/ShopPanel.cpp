@@ -41,11 +41,14 @@ void CoinFlight(RectTransform* parent, Vector2 from, Vector2 to, int count, floa
         const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
         const Vector2 out{from.x + spread * std::cos(angle), from.y + spread * std::sin(angle)};
         const float delay = 0.03f * static_cast<float>(i);
+        // Every step checks the coin is still there: the scene may be torn down mid-flight.
+        const uint64_t id = coin->gameObject()->GetInstanceID();
         engine::UITweens::AnchorPosition(coin, out, 0.3f).SetEase(engine::Ease::OutQuad).SetDelay(delay).SetUpdate(true)
-            .OnComplete([coin, to, image] {
+            .OnComplete([coin, to, image, id] {
+                if (!engine::Object::IsAlive(id)) return;
                 engine::UITweens::AnchorPosition(coin, to, 0.45f).SetEase(engine::Ease::InQuad).SetUpdate(true);
-                engine::UITweens::Fade(image, 0.f, 0.15f).SetDelay(0.35f).SetUpdate(true).OnComplete([coin] {
-                    engine::Object::Destroy(coin->gameObject());
+                engine::UITweens::Fade(image, 0.f, 0.15f).SetDelay(0.35f).SetUpdate(true).OnComplete([coin, id] {
+                    if (engine::Object::IsAlive(id)) engine::Object::Destroy(coin->gameObject());
                 });
             });
     }
