@@ -21,6 +21,9 @@ using engine::Color;
 using engine::RectTransform;
 
 void MissionPanel::OnEnable() {
+    for (const auto& [card, id] : m_builtCards)
+        if (engine::Object::IsAlive(id)) engine::Object::Destroy(card);
+    m_builtCards.clear();
     if (!m_missionCardTemplate || !m_missionCardParent) return;
     {
     engine::ConstructionScope scope;
@@ -30,6 +33,7 @@ void MissionPanel::OnEnable() {
         card->mission = &mission;
         card->Initialize();
         missionList.push_back(card);
+        m_builtCards.emplace_back(card->gameObject(), card->gameObject()->GetInstanceID());
     }
     }
     // Completed missions sink to the bottom, keeping their order.
@@ -41,7 +45,9 @@ void MissionPanel::OnEnable() {
 }
 
 void MissionPanel::OnDisable() {
-    for (MissionCard* card : missionList) engine::Object::Destroy(card->gameObject());
+    // The cards are hidden now and destroyed at the next opening: a destroy asked for while the
+    // scene tears the panel down would outlive the cards it names.
+    for (MissionCard* card : missionList) card->gameObject()->SetActive(false);
     missionList.clear();
     AUIPanel::OnDisable();
 }

@@ -1,11 +1,14 @@
 #pragma once
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "UI/AUIPanel.h"
 
 namespace engine {
+class GameObject;
 class RectTransform;
-}
+}  // namespace engine
 
 namespace Game::Scene::MainScene::UI {
 
@@ -27,6 +30,9 @@ public:
     void OnDisable() override;
 
     static MissionPanel* Create(engine::RectTransform* parent);
+
+private:
+    std::vector<std::pair<engine::GameObject*, uint64_t>> m_builtCards;  // at the last opening
 };
 
 }  // namespace Game::Scene::MainScene::UI
