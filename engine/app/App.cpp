@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "engine/core/Application.h"
@@ -17,10 +18,13 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
 #include "engine/render/Assets.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/RemoteSettings.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/Texture.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
 
@@ -37,8 +41,20 @@ void App::InjectPointer(PointerPhase phase, Vector2 referencePoint, int pointerI
 }
 
 namespace {
+// Seconds of real time an image may stay undrawn before its pixels are freed.
+constexpr double kTextureIdleSeconds = 2.0;
+// Lines of text are cheap to render again; a changing counter leaves a line per frame behind.
+constexpr double kTextIdleSeconds = 0.5;
+
+// Where an install puts the shared folder, relative to the binary's folder (set by the build).
+#ifndef PLANETEE_SHARE_RELATIVE
+#define PLANETEE_SHARE_RELATIVE "../share/planetee"
+#endif
+
+// An installed game's assets come first; a build tree keeps them beside the binary.
 std::string DefaultAssetsPath() {
     if (const char* env = std::getenv("PLANETEE_ASSETS"); env && *env) return env;
+    if (std::string installed = App::InstalledShareFolder(); !installed.empty()) return installed;
     char* base = SDL_GetBasePath();
     std::string path = base ? std::string(base) + "assets" : "assets";
     SDL_free(base);
@@ -62,11 +78,23 @@ bool OpenServices(const AppOptions& o) {
     display.headless = o.headless;
     display.width = o.windowWidth;
     display.height = o.windowHeight;
+    // The build's icon beside the assets (a web build has none).
+    if (std::error_code ec; std::filesystem::is_regular_file(Application::assetsPath() + "/icon.png", ec))
+        display.iconPath = Application::assetsPath() + "/icon.png";
     return Display::Open(display);
 }
 }  // namespace
 
 void App::InjectBack() { onBack.Invoke(); }
+
+std::string App::InstalledShareFolder() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    const std::filesystem::path share = (std::filesystem::path(base) / PLANETEE_SHARE_RELATIVE).lexically_normal();
+    SDL_free(base);
+    std::error_code ec;
+    return std::filesystem::is_regular_file(share / "art" / "manifest.json", ec) ? share.string() : std::string();
+}
 
 int App::Run(int argc, const char* const* argv, const Setup& setup) {
     std::string error;
@@ -80,12 +108,14 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
         return 0;
     }
     s_options = options;
+    s_stats = FrameStats{};
     s_clock = 0.0;
     s_nextScreenshot = 0;
     std::sort(s_options.screenshots.begin(), s_options.screenshots.end(),
               [](const auto& a, const auto& b) { return a.time < b.time; });
 
     Application::SetPersistentDataPath(options.dataDir);
+    DeviceInfo::launchBrowser = !options.headless;
     Log::SetFile(options.dataDir + "/planetee.log");
     Random::InitState(options.seed.value_or(static_cast<uint32_t>(
         std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFFFFu)));
@@ -105,7 +135,19 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
     Runtime::Instance().AddHook(Phase::Update, [] {
         TweenManager::Instance().Update(Time::deltaTime(), Time::unscaledDeltaTime());
     });
-    if (Display::isOpen()) Runtime::Instance().AddHook(Phase::Render, [] { RenderSystem::Instance().Render(); });
+    if (Display::isOpen())
+        Runtime::Instance().AddHook(Phase::Render, [] {
+            const bool measuring = !s_options.statsPath.empty();
+            if (measuring) s_stats.BeginRender();
+            RenderSystem::Instance().Render();
+            // Images not drawn for a while give their pixels back (decoded again when drawn).
+            static int frame = 0;
+            if (++frame % 30 == 0) {
+                Texture::ReleaseIdle(kTextureIdleSeconds);
+                TextCache::Instance().ReleaseIdle(kTextIdleSeconds);
+            }
+            if (measuring) s_stats.EndRender();
+        });
     // Remote settings arrive as a file in the data folder; it is looked at about once a second.
     RemoteSettings::Instance().Open(options.dataDir + "/remote_settings.json");
     Runtime::Instance().AddHook(Phase::EarlyUpdate, [] {
@@ -119,6 +161,7 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
         return 1;
     }
     const int code = Loop(setup);
+    if (!s_options.statsPath.empty()) s_stats.Write(s_options.statsPath, Display::rendererName());
     Runtime::Instance().Reset();
     Http::WaitAll();
     AudioSystem::Instance().Close();
@@ -201,6 +244,8 @@ int App::Loop(const Setup& setup) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const bool windowed = !s_options.headless;
+    const bool measuring = !s_options.statsPath.empty();
+    bool presented = false;
     while (true) {
         if (!PollSystemEvents()) break;
         double dt;
@@ -212,6 +257,7 @@ int App::Loop(const Setup& setup) {
             last = now;
         }
         s_clock += dt;
+        if (measuring) s_stats.BeginFrame();
         for (const auto& step : s_script.TakeDue(s_clock)) {
             if (step.back)
                 InjectBack();
@@ -220,7 +266,16 @@ int App::Loop(const Setup& setup) {
         }
         Runtime::Instance().Frame(dt);
         TakeScreenshots();
-        if (Display::isOpen()) Display::Present();
+        if (Display::isOpen()) {
+            if (measuring) s_stats.BeginRender();
+            Display::Present();
+            if (measuring) s_stats.EndRender();
+            if (!presented) {
+                presented = true;
+                Log::Info(Log::Str("first frame presented at ", s_clock, " s"));
+            }
+        }
+        if (measuring) s_stats.EndFrame(s_clock);
         if (Application::quitRequested()) break;
         if (s_options.maxSeconds && s_clock >= *s_options.maxSeconds) break;
         if (windowed && Application::targetFrameRate() > 0) {

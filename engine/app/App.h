@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/app/AppOptions.h"
+#include "engine/app/FrameStats.h"
 #include "engine/app/InputScript.h"
 #include "engine/core/Event.h"
 #include "engine/math/Vector.h"
@@ -23,6 +24,11 @@ public:
     };
 
     static int Run(int argc, const char* const* argv, const Setup& setup);
+
+    // The shared folder of an installed game (sprites under art/, sounds under audio/, authored
+    // data under data/), found from the binary's own folder, e.g. /usr/share/planetee beside
+    // /usr/games/planetee; empty when the binary does not run from an install.
+    static std::string InstalledShareFolder();
 
     static const AppOptions& options() { return s_options; }
     // Seconds since start on the runner's clock (the virtual one with --fixed-dt).
@@ -44,6 +50,7 @@ private:
     static inline double s_clock = 0.0;
     static inline InputScript s_script;
     static inline size_t s_nextScreenshot = 0;
+    static inline FrameStats s_stats;
 };
 
 }  // namespace engine

@@ -29,19 +29,32 @@ const char* AppOptions::Usage() {
     return "usage: planetee [options]\n"
            "  --headless               no window; software rendering into an off-screen surface\n"
            "  --no-render              with --headless: simulate without drawing\n"
-           "  --data-dir DIR           data folder (save file, preferences, logs); default ./data\n"
+           "  --data-dir DIR           data folder (save file, preferences, logs);\n"
+           "                           default $XDG_DATA_HOME/planetee or ~/.local/share/planetee\n"
            "  --seed N                 seeds every random source\n"
            "  --fixed-dt S             deterministic clock: each frame advances real time by S seconds\n"
            "  --script FILE            timed input events (JSON array of {t, press|drag|release: [x, y] | back: true})\n"
            "  --autoplay N             the built-in player plays N rounds, then quits normally\n"
+           "  --monkey                 with --autoplay: random presses, drags, releases and back actions\n"
+           "                           mixed in (from the --seed source), invariants checked every frame\n"
            "  --scene NAME             open the named scene after the boot\n"
            "  --panel NAME             after the boot, open the named panel or popup of the main scene\n"
            "  --screenshot-at T:FILE   write a PNG of the frame at time T (repeatable)\n"
            "  --max-seconds S          quit normally after S seconds of game time\n"
            "  --report FILE            write a JSON report of the rounds played\n"
+           "  --stats FILE             write frame statistics at quit (CPU time per frame, memory)\n"
            "  --time-service URL       the time-stamp service\n"
            "  --window WxH             window size (default 540x960)\n"
            "  --help                   this text\n";
+}
+
+std::string AppOptions::DefaultDataDir() { return UserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
+
+std::string AppOptions::UserDataFolder(const char* xdgDataHome, const char* home) {
+    // Relative base directories are invalid for the freedesktop base directories and are ignored.
+    if (xdgDataHome && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/planetee";
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/planetee";
+    return "data";
 }
 
 bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& out, std::string& error) {
@@ -60,6 +73,8 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& out, std::
         long long n = 0;
         if (arg == "--headless") {
             out.headless = true;
+        } else if (arg == "--monkey") {
+            out.monkey = true;
         } else if (arg == "--no-render") {
             out.noRender = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -101,6 +116,9 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& out, std::
         } else if (arg == "--report") {
             if (!value(v)) return false;
             out.reportPath = v;
+        } else if (arg == "--stats") {
+            if (!value(v)) return false;
+            out.statsPath = v;
         } else if (arg == "--time-service") {
             if (!value(v)) return false;
             out.timeServiceUrl = v;
@@ -119,6 +137,7 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& out, std::
         }
     }
     if (out.noRender && !out.headless) return error = "--no-render needs --headless", false;
+    if (out.monkey && out.autoplayRounds <= 0) return error = "--monkey needs --autoplay N", false;
     return true;
 }
 

@@ -20,7 +20,22 @@ bool Display::Open(const Options& options) {
     }
     SDL_SetRenderDrawBlendMode(s_renderer, SDL_BLENDMODE_BLEND);
     ++s_generation;
+    Log::Info(Log::Str("display: renderer ", rendererName(), options.headless ? " (headless)" : "", ", ",
+                       outputWidth(), "x", outputHeight()));
     return true;
+}
+
+std::string Display::rendererName() {
+    SDL_RendererInfo info{};
+    if (!s_renderer || SDL_GetRendererInfo(s_renderer, &info) != 0 || !info.name) return "none";
+    std::string name = info.name;
+    // The OpenGL renderers run on whatever the driver provides (a GPU, or llvmpipe in software).
+    if (name.rfind("opengl", 0) == 0 && SDL_GL_GetCurrentContext()) {
+        if (auto getString = reinterpret_cast<const unsigned char* (*)(unsigned)>(SDL_GL_GetProcAddress("glGetString")))
+            if (const unsigned char* gl = getString(0x1F01 /* GL_RENDERER */))
+                name += std::string(" (") + reinterpret_cast<const char*>(gl) + ")";
+    }
+    return name;
 }
 
 bool Display::OpenWindow(const Options& options) {
@@ -36,6 +51,14 @@ bool Display::OpenWindow(const Options& options) {
     if (!s_window) {
         Log::Error(Log::Str("display: cannot open the window: ", SDL_GetError()));
         return false;
+    }
+    if (!options.iconPath.empty()) {
+        if (SDL_Surface* icon = IMG_Load(options.iconPath.c_str())) {
+            SDL_SetWindowIcon(s_window, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            Log::Warning(Log::Str("display: cannot load the window icon ", options.iconPath, ": ", IMG_GetError()));
+        }
     }
     Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;
     if (options.vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;

@@ -4,7 +4,9 @@
 
 #include "ApplicationManager.h"
 #include "Game/Entities/Ball.h"
+#include "Automation/InvariantChecker.h"
 #include "UI/AUIManager.h"
+#include "UI/RewardedVideoPlaceholder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -33,11 +35,13 @@ RoundReportWriter* RoundReportWriter::Install(std::string path) {
 void RoundReportWriter::Awake() {
     GameManager::onRoundReport.Add(this, &RoundReportWriter::OnRoundReport);
     UI::AUIManager::onScreenOpened.Add(this, &RoundReportWriter::OnScreenOpened);
+    UI::RewardedVideoPlaceholder::onOpened.Add(this, &RoundReportWriter::OnScreenOpened);
 }
 
 void RoundReportWriter::OnDestroy() {
     GameManager::onRoundReport.RemoveOwner(this);
     UI::AUIManager::onScreenOpened.RemoveOwner(this);
+    UI::RewardedVideoPlaceholder::onOpened.RemoveOwner(this);
 }
 
 void RoundReportWriter::OnApplicationQuit() {
@@ -79,6 +83,7 @@ void RoundReportWriter::CloseLastEntry() {
     e.levels[0] = datas.strengthLevel();
     e.levels[1] = datas.speedLevel();
     e.levels[2] = datas.bounceLevel();
+    if (const InvariantChecker* checker = InvariantChecker::instance()) e.violations = checker->violations();
 }
 
 const char* RoundReportWriter::StopKind(const GameManager& gm) {
@@ -125,6 +130,7 @@ std::string RoundReportWriter::Format(const std::vector<Entry>& entries) {
         j["goal"] = e.goal;
         j["levels"] = {e.levels[0], e.levels[1], e.levels[2]};
         j["screens"] = e.screens;
+        if (e.violations >= 0) j["violations"] = e.violations;
         out += i == 0 ? "\n  " : ",\n  ";
         out += j.dump();
     }
@@ -132,11 +138,16 @@ std::string RoundReportWriter::Format(const std::vector<Entry>& entries) {
     return out;
 }
 
-void RoundReportWriter::Write() const {
+void RoundReportWriter::Write() {
     if (path.empty()) return;
     std::string error;
-    if (!engine::AtomicFile::Write(path, Format(m_entries), &error))
-        engine::Log::Error(engine::Log::Str("report: cannot write '", path, "': ", error));
+    if (!engine::AtomicFile::Write(path, Format(m_entries), &error)) {
+        // The whole report is written again after the next round; one line for the stretch.
+        if (!m_writeFailing) engine::Log::Error(engine::Log::Str("report: cannot write '", path, "': ", error));
+        m_writeFailing = true;
+        return;
+    }
+    m_writeFailing = false;
 }
 
 }  // namespace Game::Automation
