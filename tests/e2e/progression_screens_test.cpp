@@ -22,7 +22,7 @@ const std::string kBinary = PLANETEE_BINARY_DIR "/planetee";
 const fs::path kShots = fs::path(PLANETEE_BINARY_DIR) / "screens" / "progression";
 
 // Reference points of the consent button and of the club house's tabs.
-const char* kAccept = R"({"t": 1.0, "press": [540, 1364]}, {"t": 1.1, "release": [540, 1364]})";
+const char* kAccept = R"({"t": 1.6, "press": [540, 1364]}, {"t": 1.7, "release": [540, 1364]})";
 const char* kTabs = R"({"t": 3.5, "press": [540, 865]}, {"t": 3.6, "release": [540, 865]},
  {"t": 4.5, "press": [865, 865]}, {"t": 4.6, "release": [865, 865]})";
 
@@ -97,6 +97,7 @@ protected:
     }
 
     static void ExpectShots(const std::vector<std::pair<double, std::string>>& shots, const std::string& output) {
+        EXPECT_NE(output.find("scene 'MainScene' loaded"), std::string::npos) << "the screen never opened:\n" << output;
         EXPECT_EQ(output.find("[error] --panel"), std::string::npos) << output;
         for (const auto& [t, name] : shots) {
             SCOPED_TRACE(name);
