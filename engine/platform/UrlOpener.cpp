@@ -1,11 +1,10 @@
 #include "engine/platform/UrlOpener.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DeviceInfo.h"
 
 namespace engine {
 
@@ -44,16 +43,7 @@ bool UrlOpener::OpenWebPage(const std::string& url) {
         return false;
     }
     if (s_handler) return s_handler(url);
-#if SDL_VERSION_ATLEAST(2, 0, 14)
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::Warning(std::string("UrlOpener: could not open the page: ") + SDL_GetError());
-        return false;
-    }
-    return true;
-#else
-    Log::Warning("UrlOpener: this SDL cannot open web pages");
-    return false;
-#endif
+    return DeviceInfo::OpenURL(url);
 }
 
 void UrlOpener::SetHandler(Handler handler) { s_handler = std::move(handler); }
