@@ -8,11 +8,12 @@ class RectTransform;
 
 namespace Game::Scene::MainScene::UI {
 
-// Placeholder until the screen is built: not registered with the UI manager (Create gives null).
+// Asked once, after the first offline earnings: whether to be reminded when coins pile up while
+// away. Yes turns the reminder on; no, the close button or the back action leave it off.
 class OfflineEarningNotificationPopup : public Game::UI::AConfirmPopup {
 public:
+    void OnAcceptButtonPressed() override;
 
-    // The screen, hidden, under `parent` (a full-screen UI object); null while it does not exist.
     static OfflineEarningNotificationPopup* Create(engine::RectTransform* parent);
 };
 
