@@ -164,34 +164,8 @@ Ui BuildUi() {
     areaImage->SetColor(Color::clear());
     ui.shotArea = area->gameObject()->AddComponent<MobileJoyPad::ShotArea>();
 
-    RectTransform* panelRect = FullScreen("MainPanel", root);
-    auto* panel = panelRect->gameObject()->AddComponent<Game::Scene::MainScene::UI::MainPanel>();
-    // The arrow swings from the ball on the tee (reference pixels at the tee view).
-    // The arrow's feedback container at the ball: the verdict grows it and fades the arrow out.
-    ui.arrowFeedback = RectTransform::Create("ShotArrowFeedback", panelRect);
-    ui.arrowFeedback->SetAnchors({0.f, 0.f}, {0.f, 0.f});
-    ui.arrowFeedback->SetSizeDelta({0.f, 0.f});
-    ui.arrowFeedback->SetAnchoredPosition(kBallOnScreen);
-    RectTransform* arrow = RectTransform::Create("ShotArrow", ui.arrowFeedback);
-    arrow->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    // The pivot sits a ball's radius behind the arrow's tail, so the tail starts at the ball's edge.
-    arrow->SetPivot({-0.06f, 0.5f});
-    arrow->SetSizeDelta({256.f, 74.f});
-    auto* arrowImage = arrow->gameObject()->AddComponent<engine::Image>();
-    arrowImage->SetSprite(engine::Assets::GetSprite("ui_arrow"));
-    arrowImage->raycastTarget = false;
-    arrow->gameObject()->AddComponent<engine::Animator>()->SetController(
-        Game::Scene::MainScene::UI::MainPanel::ArrowController());
-    panel->m_shotArrow = arrow;
-    ui.arrowImage = arrowImage;
-
-    RectTransform* distance = RectTransform::Create("CurrentDistance", panelRect);
-    distance->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
-    distance->SetAnchoredPosition({0.f, -180.f});
-    panel->m_currentDistance = distance->gameObject();
-    panel->m_currentDistanceMiddleText = Label("DistanceText", distance, {0.5f, 0.5f}, {600.f, 120.f}, 96);
-    panel->m_currentDistanceMiddleText->SetText("0 ft");
-    distance->gameObject()->SetActive(false);
+    auto* panel = Game::Scene::MainScene::UI::MainPanel::Create(root, kBallOnScreen, &ui.arrowFeedback);
+    ui.arrowImage = panel->m_shotArrow->GetComponent<engine::Image>();
     ui.mainPanel = panel;
 
     // The verdict and its sun burst slide off screen together once the ball is away.

@@ -56,7 +56,10 @@ public:
         if (ApplicationManager::isInitialized()) ApplicationManager::SetCurrentSceneManager(this);
         if (m_UIManager) m_UIManager->SetSceneManager(this);
     }
-    void Start() override { m_UIManager->OpenPanel<GalleryHomePanel>(); }
+    void Start() override {
+        m_UIManager->OpenPanel<GalleryHomePanel>();
+        SetSceneReady();  // the shell takes the loading screen away
+    }
     void OnQuit() override {
         auto* info = m_UIManager->OpenPopup<UI::InformationPopup>();
         info->SetTitle("Back");

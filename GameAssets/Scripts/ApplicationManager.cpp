@@ -3,7 +3,10 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
+#include <limits>
 #include <sstream>
 
 #include "AdsManager.h"
@@ -27,6 +30,7 @@ namespace Game {
 using engine::Log;
 
 namespace {
+constexpr float kSaveRetrySeconds = 5.f;
 // Remote keys that tune the rating prompt.
 constexpr const char* kRatingMinEventsKey = "rating_prompt_min_events";
 constexpr const char* kRatingCooldownKey = "rating_prompt_cooldown_hours";
@@ -67,7 +71,20 @@ bool ApplicationManager::canWatchRewardedVideo() {
 }
 
 uint32_t ApplicationManager::utcTime() {
-    return utcLaunchTime + static_cast<uint32_t>(engine::Time::realtimeSinceStartup());
+    const double since = std::max(0.0, engine::Time::realtimeAsDouble() - s_utcLaunchRealtime);
+    const double now = static_cast<double>(utcLaunchTime) + std::floor(since);
+    return now >= 4294967295.0 ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(now);
+}
+
+uint32_t ApplicationManager::SecondsSince(uint32_t stamp) {
+    const uint32_t now = utcTime();
+    return now > stamp ? now - stamp : 0u;
+}
+
+uint32_t ApplicationManager::SecondsLeft(uint32_t stamp, uint32_t cooldown) {
+    if (!utcInitialized) return cooldown;
+    const uint32_t since = SecondsSince(stamp);
+    return since >= cooldown ? 0u : cooldown - since;
 }
 
 int ApplicationManager::DayOfYear(uint32_t utcSeconds) {
@@ -106,6 +123,8 @@ void ApplicationManager::ResetStatics() {
     s_singleton = nullptr;
     s_currentSceneManager = nullptr;
     s_timeBeforeSave = 0.f;
+    s_utcLaunchRealtime = 0.0;
+    s_launchCheckRunning = false;
     lastRewardedVideoAvailable = false;
     onRewardedVideoAvailabilityChange.Clear();
     utcInitialized = false;
@@ -205,6 +224,8 @@ engine::Routine ApplicationManager::RewardedVideoAvailabilityPoll() {
 }
 
 void ApplicationManager::Update() {
+    // A save that failed (full disk, read-only folder) is tried again a few seconds later.
+    if (s_timeBeforeSave <= 0.f && m_gameDatas->saveFailing() && m_gameDatas->dirty) s_timeBeforeSave = kSaveRetrySeconds;
     if (s_timeBeforeSave <= 0.f) return;
     s_timeBeforeSave -= engine::Time::unscaledDeltaTime();
     if (s_timeBeforeSave <= 0.f) {
@@ -235,6 +256,12 @@ void ApplicationManager::OnApplicationQuit() {
 }
 
 engine::Routine ApplicationManager::CheckAppLaunchTimes() {
+    // One launch check at a time: a slow service must not have two answers count the day twice.
+    if (s_launchCheckRunning) co_return;
+    s_launchCheckRunning = true;
+    struct Running {
+        ~Running() { s_launchCheckRunning = false; }
+    } running;
     TimeAnswer answer;
     co_await AskTime(&answer);
     if (answer.status != 200) {
@@ -242,22 +269,7 @@ engine::Routine ApplicationManager::CheckAppLaunchTimes() {
         co_return;
     }
     if (!answer.parsed) co_return;
-    const uint32_t now = answer.now;
-    GameDatas& d = *m_gameDatas;
-    if (d.firstApplicationLaunchTime() == 0) d.SetFirstApplicationLaunchTime(now);
-    utcLaunchTime = now;
-    if (DayOfYear(d.lastDailyGiftTime()) != DayOfYear(now)) newDay = true;
-    const int days = DayOfYear(now) - DayOfYear(d.lastApplicationLaunchTime());
-    if (days == 1) {
-        d.SetConsecutiveDaysLaunches(d.consecutiveDaysLaunches() + 1);
-        d.SetTotalDaysLaunches(d.totalDaysLaunches() + 1);
-    } else if (days >= 2) {
-        d.SetConsecutiveDaysLaunches(1);
-    }
-    const uint32_t quit = d.lastApplicationQuitTime();
-    timeSinceLastAppQuit = quit == 0 ? 0 : static_cast<int64_t>(now) - static_cast<int64_t>(quit);
-    needOfflineEarningCheck = true;
-    onUTCTimeUpdated.Invoke();
+    ApplyTrustedTime(answer.now, true);
     utcInitialized = true;
 }
 
@@ -266,12 +278,42 @@ engine::Routine ApplicationManager::CheckAppFocusTimes() {
     TimeAnswer answer;
     co_await AskTime(&answer);
     if (answer.status != 200 || !answer.parsed) co_return;
-    const uint32_t now = answer.now;
+    ApplyTrustedTime(answer.now, false);
+}
+
+// A trusted time earlier than a stored one means the clock went back (or an earlier answer was
+// wrong): it never makes a new day, never counts launch days, never moves the recorded launch
+// back and never gives a negative time away.
+void ApplicationManager::ApplyTrustedTime(uint32_t now, bool launch) {
     GameDatas& d = *m_gameDatas;
-    d.SetLastApplicationLaunchTime(now);
-    if (DayOfYear(d.lastDailyGiftTime()) != DayOfYear(now)) newDay = true;
-    timeSinceLastAppQuit = static_cast<int64_t>(now) - static_cast<int64_t>(d.lastApplicationQuitTime());
-    needOfflineEarningCheck = true;
+    if (launch) {
+        if (d.firstApplicationLaunchTime() == 0) d.SetFirstApplicationLaunchTime(now);
+        utcLaunchTime = now;
+        s_utcLaunchRealtime = engine::Time::realtimeAsDouble();
+    } else if (now >= d.lastApplicationLaunchTime()) {
+        d.SetLastApplicationLaunchTime(now);
+    }
+    if (now < d.lastDailyGiftTime() || now < d.lastApplicationLaunchTime())
+        Log::Warning(Log::Str("trusted time ", now, " is earlier than a stored time: the clock went back"));
+    if (now >= d.lastDailyGiftTime() && DayOfYear(d.lastDailyGiftTime()) != DayOfYear(now)) newDay = true;
+    if (launch && now >= d.lastApplicationLaunchTime()) {
+        const int days = DayOfYear(now) - DayOfYear(d.lastApplicationLaunchTime());
+        if (days == 1) {
+            d.SetConsecutiveDaysLaunches(d.consecutiveDaysLaunches() + 1);
+            d.SetTotalDaysLaunches(d.totalDaysLaunches() + 1);
+        } else if (days >= 2) {
+            d.SetConsecutiveDaysLaunches(1);
+        }
+    }
+    // Offline earnings on show keep the time they were computed from until they are collected.
+    if (!oeNeedToBeClaimed) {
+        const uint32_t quit = d.lastApplicationQuitTime();
+        // Signed on purpose: a quit recorded after the trusted now (a clock set back, a restored
+        // save) gives a negative span, which earns nothing, where unsigned seconds would wrap to
+        // 136 years and pay the full 48 hours of offline earnings.
+        timeSinceLastAppQuit = quit == 0 ? 0 : static_cast<int64_t>(now) - static_cast<int64_t>(quit);
+        needOfflineEarningCheck = true;
+    }
     onUTCTimeUpdated.Invoke();
 }
 

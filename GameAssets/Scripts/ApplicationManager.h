@@ -54,9 +54,18 @@ public:
     // Trusted time.
     static inline bool utcInitialized = false;
     static inline uint32_t utcLaunchTime = 0;
+    // The launch answer plus the real seconds since that answer arrived (since start before
+    // any), so a slow or late answer does not put the clock ahead; saturates rather than wraps.
     static uint32_t utcTime();
+    // Seconds from a stored trusted stamp to utcTime: 0 when the stamp lies ahead (the clock
+    // went back), so no countdown built on it is ever negative.
+    static uint32_t SecondsSince(uint32_t stamp);
+    // Seconds left of a cooldown of `cooldown` seconds started at `stamp`, within [0, cooldown];
+    // the whole cooldown while the clock is not trusted, so nothing is granted on the device's
+    // word or granted twice after the clock went back.
+    static uint32_t SecondsLeft(uint32_t stamp, uint32_t cooldown);
     static inline bool newDay = false;
-    static inline int64_t timeSinceLastAppQuit = 0;  // seconds
+    static inline int64_t timeSinceLastAppQuit = 0;  // seconds; negative when the quit is later than now
     static inline bool needOfflineEarningCheck = false;
     static inline bool oeNeedToBeClaimed = false;
     static inline engine::Event<> onUTCTimeUpdated;
@@ -95,7 +104,12 @@ private:
     void OnSceneReady();
     void PrepareLeave();
 
+    // Applies an answer of the time service; `launch` for the launch-time check.
+    void ApplyTrustedTime(uint32_t now, bool launch);
+
     static inline ApplicationManager* s_singleton = nullptr;
+    static inline double s_utcLaunchRealtime = 0.0;
+    static inline bool s_launchCheckRunning = false;
     static inline Scene::ASceneManager* s_currentSceneManager = nullptr;
     static inline float s_timeBeforeSave = 0.f;
     static inline std::string s_currentCulture = "en_US";

@@ -34,12 +34,12 @@ GameAssets::WorldData ReadWorld(const GameAssetsReader& r) {
     w.orbitButtonSprite = r["orbitButtonSprite"].NonEmptyString();
     w.orbitImage = r["orbitImage"].NonEmptyString();
     w.landParticlesColor =
-        r["landParticlesColor"].Array<engine::Color>([](const GameAssetsReader& e) { return e.Color(); });
+        r["landParticlesColor"].Array<engine::Gradient>([](const GameAssetsReader& e) { return e.Gradient(); });
     // Landing effects index 0 green, 1 sand, 2 water, 3 fairway.
     if (w.landParticlesColor.size() < 4)
-        r["landParticlesColor"].Fail("needs 4 colours (green, sand, water, fairway), has " +
+        r["landParticlesColor"].Fail("needs 4 gradients (green, sand, water, fairway), has " +
                                      std::to_string(w.landParticlesColor.size()));
-    w.birdsColor = r["birdsColor"].Color();
+    w.birdsColor = r["birdsColor"].Gradient();
     w.backgroundMusic = r["backgroundMusic"].NonEmptyString();
     w.waterName = r["waterName"].NonEmptyString();
     return w;

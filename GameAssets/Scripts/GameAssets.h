@@ -6,6 +6,7 @@
 #include "Types/GiftType.h"
 #include "Types/MissionType.h"
 #include "engine/math/Color.h"
+#include "engine/math/Gradient.h"
 
 namespace Game {
 
@@ -39,8 +40,8 @@ public:
         std::string templateName;                       // the planet's template ("template" in the data)
         std::string orbitButtonSprite;                  // sprite
         std::string orbitImage;                         // sprite
-        std::vector<engine::Color> landParticlesColor;  // 0 green, 1 sand, 2 water, 3 fairway
-        engine::Color birdsColor;
+        std::vector<engine::Gradient> landParticlesColor;  // 0 green, 1 sand, 2 water, 3 fairway
+        engine::Gradient birdsColor;
         std::string backgroundMusic;  // audio clip
         std::string waterName;
     };

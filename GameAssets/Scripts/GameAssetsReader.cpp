@@ -78,6 +78,10 @@ bool GameAssetsReader::Read(const std::string& dataDir, const std::string& fileN
     } catch (const nlohmann::json::parse_error& e) {
         error = fileName + ": not valid JSON (byte " + std::to_string(e.byte) + ")";
         return false;
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond the range of a double is well-formed JSON that the parser refuses.
+        error = fileName + ": not readable JSON (" + e.what() + ")";
+        return false;
     }
     try {
         fill(GameAssetsReader(root, ""));
@@ -168,6 +172,34 @@ engine::Color GameAssetsReader::Color() const {
     engine::Color c;
     if (!engine::Color::TryParseHex(text, c)) Fail("\"" + text + "\" is not a colour (#RRGGBB)");
     return c;
+}
+
+engine::Gradient GameAssetsReader::Gradient() const {
+    if (m_value.is_string()) {
+        const engine::Color c = Color();
+        return engine::Gradient({{c, 0.f}}, {{c.a, 0.f}});
+    }
+    ExpectObject({"colorKeys", "alphaKeys"});
+    auto time = [](const GameAssetsReader& key) {
+        const float t = key["time"].Float();
+        if (t < 0.f || t > 1.f) key["time"].Fail("must be within 0..1");
+        return t;
+    };
+    std::vector<engine::GradientColorKey> colors =
+        (*this)["colorKeys"].Array<engine::GradientColorKey>([&](const GameAssetsReader& key) {
+            key.ExpectObject({"color", "time"});
+            return engine::GradientColorKey{key["color"].Color(), time(key)};
+        });
+    if (colors.empty()) (*this)["colorKeys"].Fail("needs at least one colour key");
+    std::vector<engine::GradientAlphaKey> alphas{{1.f, 0.f}};
+    if (Has("alphaKeys"))
+        alphas = (*this)["alphaKeys"].Array<engine::GradientAlphaKey>([&](const GameAssetsReader& key) {
+            key.ExpectObject({"alpha", "time"});
+            const float a = key["alpha"].Float();
+            if (a < 0.f || a > 1.f) key["alpha"].Fail("must be within 0..1");
+            return engine::GradientAlphaKey{a, time(key)};
+        });
+    return engine::Gradient(std::move(colors), std::move(alphas));
 }
 
 Types::GiftType GameAssetsReader::GiftType() const {

@@ -9,6 +9,7 @@
 #include "Types/GiftType.h"
 #include "Types/MissionType.h"
 #include "engine/math/Color.h"
+#include "engine/math/Gradient.h"
 
 namespace Game {
 
@@ -44,6 +45,9 @@ public:
     std::string String() const;
     std::string NonEmptyString() const;
     engine::Color Color() const;             // "#RRGGBB" or "#RRGGBBAA"
+    // {"colorKeys": [{"color": "#RRGGBB", "time": 0}, ...], "alphaKeys": [{"alpha": 1, "time": 0}, ...]}
+    // (alpha keys optional: opaque), or a single colour for a gradient of that one colour.
+    engine::Gradient Gradient() const;
     Types::GiftType GiftType() const;        // by name: "Diamond", "Gold", ...
     Types::MissionType MissionType() const;  // by name: "free_throw", ...
 

@@ -89,11 +89,24 @@ void GameConfig::Unsubscribe() {
     m_subscribed = false;
 }
 
+namespace {
+// A remote multiplier scales balances and prices: one that is negative, not finite or absurdly
+// large would wrap or poison them, so it is refused in favour of the default.
+constexpr float kMaxRemoteMultiplier = 1000.f;
+
+float RemoteMultiplier(const engine::RemoteSettings& remote, const char* key, float defaultValue) {
+    const float value = remote.GetFloat(key, defaultValue);
+    if (std::isfinite(value) && value >= 0.f && value <= kMaxRemoteMultiplier) return value;
+    engine::Log::Warning(engine::Log::Str("remote setting ", key, " = ", value, " is out of range; using ", defaultValue));
+    return defaultValue;
+}
+}  // namespace
+
 void GameConfig::LoadData() {
     const engine::RemoteSettings& remote = Remote();
-    game.moneyMultiplier = remote.GetFloat("money_earning_multiplier", 3.f);
-    game.upgradePriceMultiplier = remote.GetFloat("stat_upgrade_price_multiplier", 1.f);
-    game.upgradeValueMultiplier = remote.GetFloat("stat_upgrade_value_multiplier", 1.f);
+    game.moneyMultiplier = RemoteMultiplier(remote, "money_earning_multiplier", 3.f);
+    game.upgradePriceMultiplier = RemoteMultiplier(remote, "stat_upgrade_price_multiplier", 1.f);
+    game.upgradeValueMultiplier = RemoteMultiplier(remote, "stat_upgrade_value_multiplier", 1.f);
 }
 
 void GameConfig::OnRemoteSettingsUpdate() {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <variant>
 
@@ -419,15 +417,6 @@ SavedDatas ZeroRecord() {
     return d;
 }
 
-std::string UtcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    return stamp;
-}
-
 }  // namespace
 
 std::vector<uint8_t> SavedDatas::Serialize() const {
@@ -486,33 +475,25 @@ SavedDatas SavedDatas::LoadDatas() {
     return data;
 }
 
-void SavedDatas::SaveDatas(const SavedDatas& data) {
-    if (!m_dataLoaded) return;
+bool SavedDatas::SaveDatas(const SavedDatas& data) {
+    if (!m_dataLoaded) return true;
     std::string error;
     std::error_code ec;
     std::filesystem::create_directories(engine::Application::persistentDataPath(), ec);
-    if (!engine::AtomicFile::Write(path(), data.Serialize(), &error))
-        engine::Log::Error(engine::Log::Str("save failed: ", error));
+    if (!engine::AtomicFile::Write(path(), data.Serialize(), &error)) {
+        if (!s_saveFailing) engine::Log::Error(engine::Log::Str("save failed (", error, "); the previous file is kept"));
+        s_saveFailing = true;
+        return false;
+    }
+    if (s_saveFailing) engine::Log::Info("save works again");
+    s_saveFailing = false;
+    return true;
 }
 
 // Keeps an unreadable file for inspection or recovery, and only the newest few of them.
 void SavedDatas::SetAside(const std::string& file) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const std::string prefix = std::string(FILENAME) + ".corrupt-";
-    std::string target = file + ".corrupt-" + UtcStamp();
-    for (int n = 1; fs::exists(target, ec); ++n) target = file + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
-    fs::rename(file, target, ec);
-    if (ec) {
-        engine::Log::Error(engine::Log::Str("cannot set aside ", file, ": ", ec.message()));
-        return;
-    }
-    std::vector<fs::path> kept;
-    for (const auto& entry : fs::directory_iterator(fs::path(file).parent_path(), ec)) {
-        if (entry.path().filename().string().starts_with(prefix)) kept.push_back(entry.path());
-    }
-    std::sort(kept.begin(), kept.end());  // the UTC stamps sort oldest first
-    for (size_t i = 0; i + kKeptCorruptFiles < kept.size(); ++i) fs::remove(kept[i], ec);
+    std::string error;
+    if (!engine::AtomicFile::SetAside(file, kKeptCorruptFiles, &error)) engine::Log::Error(error);
 }
 
 SavedDatas::WorldData& SavedDatas::WorldRecord(int32_t worldId) {

@@ -41,12 +41,15 @@ void GameDatas::LoadDatas() {
     onLoadComplete.Invoke();
 }
 
-void GameDatas::SaveDatas() {
-    if (!dirty) return;
-    SavedDatas::SaveDatas(m_savedDatas);
+bool GameDatas::SaveDatas() {
+    if (!dirty) return true;
+    const bool saved = SavedDatas::SaveDatas(m_savedDatas);
     m_playerPrefDatas.SaveDatas();
-    engine::PlayerPrefs::Save();
-    dirty = false;
+    const bool prefsSaved = engine::PlayerPrefs::Save();
+    // Before the first load the record is not written on purpose; that is no failure.
+    dirty = !(saved && prefsSaved);
+    m_saveFailing = dirty;
+    return !dirty;
 }
 
 void GameDatas::LoadSettings() {
@@ -258,7 +261,8 @@ bool GameDatas::IsWorldUnlocked(int worldId) const { return Contains(m_savedData
 void GameDatas::UnlockWorld(int worldId) {
     if (!IsWorldUnlocked(worldId)) {
         m_savedDatas.unlockedWorlds.push_back(worldId);
-        m_savedDatas.worldDatas.insert_or_assign(worldId, SavedDatas::WorldData(1, 0, 0));
+        // A record the save already holds for this planet keeps its coins, levels, goal and best.
+        m_savedDatas.worldDatas.try_emplace(worldId, SavedDatas::WorldData(1, 0, 0));
     }
     dirty = true;
 }

@@ -65,7 +65,9 @@ public:
         // (an unreadable file is set aside, never deleted); repaired and written back at once.
         static SavedDatas LoadDatas();
         // Replaces the file with `data`, atomically; does nothing before the first LoadDatas.
-        static void SaveDatas(const SavedDatas& data);
+        // False when the write failed (full disk, read-only folder): the previous file stays, and
+        // only the first failure of a stretch is logged.
+        static bool SaveDatas(const SavedDatas& data);
         // Brings a record of an earlier version, or one with absent members, to the current shape.
         void UpdateSaveDatas();
 
@@ -129,6 +131,7 @@ public:
         static void SetAside(const std::string& file);
 
         static inline bool m_dataLoaded = false;
+        static inline bool s_saveFailing = false;
     };
 
     // The settings record, kept in the preference store.
@@ -166,7 +169,11 @@ public:
     bool dirty = false;
 
     void LoadDatas();
-    void SaveDatas();
+    // Writes both records when dirty. False when a write failed: the store stays dirty, so the
+    // next save writes it again.
+    bool SaveDatas();
+    // The last SaveDatas that wrote failed; the shell retries while this holds.
+    bool saveFailing() const { return m_saveFailing; }
     void LoadSettings();
 
     const SavedDatas& savedDatas() const { return m_savedDatas; }
@@ -301,6 +308,7 @@ private:
     const GameAssets* m_assets;
     SavedDatas m_savedDatas;
     PlayerPrefDatas m_playerPrefDatas;
+    bool m_saveFailing = false;
 };
 
 }  // namespace Game

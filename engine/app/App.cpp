@@ -21,6 +21,8 @@
 #include "engine/platform/RemoteSettings.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/Texture.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
 
@@ -37,6 +39,11 @@ void App::InjectPointer(PointerPhase phase, Vector2 referencePoint, int pointerI
 }
 
 namespace {
+// Seconds of real time an image may stay undrawn before its pixels are freed.
+constexpr double kTextureIdleSeconds = 2.0;
+// Lines of text are cheap to render again; a changing counter leaves a line per frame behind.
+constexpr double kTextIdleSeconds = 0.5;
+
 std::string DefaultAssetsPath() {
     if (const char* env = std::getenv("PLANETEE_ASSETS"); env && *env) return env;
     char* base = SDL_GetBasePath();
@@ -80,6 +87,7 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
         return 0;
     }
     s_options = options;
+    s_stats = FrameStats{};
     s_clock = 0.0;
     s_nextScreenshot = 0;
     std::sort(s_options.screenshots.begin(), s_options.screenshots.end(),
@@ -105,7 +113,19 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
     Runtime::Instance().AddHook(Phase::Update, [] {
         TweenManager::Instance().Update(Time::deltaTime(), Time::unscaledDeltaTime());
     });
-    if (Display::isOpen()) Runtime::Instance().AddHook(Phase::Render, [] { RenderSystem::Instance().Render(); });
+    if (Display::isOpen())
+        Runtime::Instance().AddHook(Phase::Render, [] {
+            const bool measuring = !s_options.statsPath.empty();
+            if (measuring) s_stats.BeginRender();
+            RenderSystem::Instance().Render();
+            // Images not drawn for a while give their pixels back (decoded again when drawn).
+            static int frame = 0;
+            if (++frame % 30 == 0) {
+                Texture::ReleaseIdle(kTextureIdleSeconds);
+                TextCache::Instance().ReleaseIdle(kTextIdleSeconds);
+            }
+            if (measuring) s_stats.EndRender();
+        });
     // Remote settings arrive as a file in the data folder; it is looked at about once a second.
     RemoteSettings::Instance().Open(options.dataDir + "/remote_settings.json");
     Runtime::Instance().AddHook(Phase::EarlyUpdate, [] {
@@ -119,6 +139,7 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
         return 1;
     }
     const int code = Loop(setup);
+    if (!s_options.statsPath.empty()) s_stats.Write(s_options.statsPath, Display::rendererName());
     Runtime::Instance().Reset();
     Http::WaitAll();
     AudioSystem::Instance().Close();
@@ -201,6 +222,8 @@ int App::Loop(const Setup& setup) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const bool windowed = !s_options.headless;
+    const bool measuring = !s_options.statsPath.empty();
+    bool presented = false;
     while (true) {
         if (!PollSystemEvents()) break;
         double dt;
@@ -212,6 +235,7 @@ int App::Loop(const Setup& setup) {
             last = now;
         }
         s_clock += dt;
+        if (measuring) s_stats.BeginFrame();
         for (const auto& step : s_script.TakeDue(s_clock)) {
             if (step.back)
                 InjectBack();
@@ -220,7 +244,16 @@ int App::Loop(const Setup& setup) {
         }
         Runtime::Instance().Frame(dt);
         TakeScreenshots();
-        if (Display::isOpen()) Display::Present();
+        if (Display::isOpen()) {
+            if (measuring) s_stats.BeginRender();
+            Display::Present();
+            if (measuring) s_stats.EndRender();
+            if (!presented) {
+                presented = true;
+                Log::Info(Log::Str("first frame presented at ", s_clock, " s"));
+            }
+        }
+        if (measuring) s_stats.EndFrame(s_clock);
         if (Application::quitRequested()) break;
         if (s_options.maxSeconds && s_clock >= *s_options.maxSeconds) break;
         if (windowed && Application::targetFrameRate() > 0) {

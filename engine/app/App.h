@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/app/AppOptions.h"
+#include "engine/app/FrameStats.h"
 #include "engine/app/InputScript.h"
 #include "engine/core/Event.h"
 #include "engine/math/Vector.h"
@@ -44,6 +45,7 @@ private:
     static inline double s_clock = 0.0;
     static inline InputScript s_script;
     static inline size_t s_nextScreenshot = 0;
+    static inline FrameStats s_stats;
 };
 
 }  // namespace engine

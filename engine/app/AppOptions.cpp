@@ -34,11 +34,14 @@ const char* AppOptions::Usage() {
            "  --fixed-dt S             deterministic clock: each frame advances real time by S seconds\n"
            "  --script FILE            timed input events (JSON array of {t, press|drag|release: [x, y] | back: true})\n"
            "  --autoplay N             the built-in player plays N rounds, then quits normally\n"
+           "  --monkey                 with --autoplay: random presses, drags, releases and back actions\n"
+           "                           mixed in (from the --seed source), invariants checked every frame\n"
            "  --scene NAME             open the named scene after the boot\n"
            "  --panel NAME             after the boot, open the named panel or popup of the main scene\n"
            "  --screenshot-at T:FILE   write a PNG of the frame at time T (repeatable)\n"
            "  --max-seconds S          quit normally after S seconds of game time\n"
            "  --report FILE            write a JSON report of the rounds played\n"
+           "  --stats FILE             write frame statistics at quit (CPU time per frame, memory)\n"
            "  --time-service URL       the time-stamp service\n"
            "  --window WxH             window size (default 540x960)\n"
            "  --help                   this text\n";
@@ -60,6 +63,8 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& out, std::
         long long n = 0;
         if (arg == "--headless") {
             out.headless = true;
+        } else if (arg == "--monkey") {
+            out.monkey = true;
         } else if (arg == "--no-render") {
             out.noRender = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -101,6 +106,9 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& out, std::
         } else if (arg == "--report") {
             if (!value(v)) return false;
             out.reportPath = v;
+        } else if (arg == "--stats") {
+            if (!value(v)) return false;
+            out.statsPath = v;
         } else if (arg == "--time-service") {
             if (!value(v)) return false;
             out.timeServiceUrl = v;
@@ -119,6 +127,7 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& out, std::
         }
     }
     if (out.noRender && !out.headless) return error = "--no-render needs --headless", false;
+    if (out.monkey && out.autoplayRounds <= 0) return error = "--monkey needs --autoplay N", false;
     return true;
 }
 

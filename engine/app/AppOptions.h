@@ -19,11 +19,13 @@ struct AppOptions {
     std::optional<double> fixedDt;
     std::string scriptPath;
     int autoplayRounds = 0;
+    bool monkey = false;
     std::string scene;
     std::string panel;
     std::vector<Screenshot> screenshots;
     std::optional<double> maxSeconds;
     std::string reportPath;
+    std::string statsPath;
     std::string timeServiceUrl;
     int windowWidth = 540;
     int windowHeight = 960;

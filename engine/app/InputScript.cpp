@@ -7,6 +7,11 @@
 
 namespace engine {
 
+namespace {
+// Reference pixels either side of the 1080 x 1920 screen that a point may lie at.
+constexpr double kMaxCoordinate = 4 * 1920.0;
+}  // namespace
+
 bool InputScript::LoadFile(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -46,25 +51,29 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
         }
         last = step.time;
         int kinds = 0;
+        if (e.contains("back")) {
+            if (!e["back"].is_boolean() || !e["back"].get<bool>()) {
+                error = where + ": \"back\" must be true";
+                return false;
+            }
+            ++kinds;
+            step.back = true;
+        }
         for (auto [key, phase] : {std::pair{"press", PointerPhase::Down}, std::pair{"drag", PointerPhase::Move},
                                   std::pair{"release", PointerPhase::Up}}) {
             if (!e.contains(key)) continue;
             ++kinds;
             const auto& p = e[key];
-            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
-                error = where + ": \"" + key + "\" needs [x, y]";
+            // A point far off the screen (or beyond float range) is a broken script, not a touch.
+            auto onScreenish = [](const nlohmann::json& v) {
+                return v.is_number() && std::fabs(v.get<double>()) <= kMaxCoordinate;
+            };
+            if (!p.is_array() || p.size() != 2 || !onScreenish(p[0]) || !onScreenish(p[1])) {
+                error = where + ": \"" + key + "\" needs [x, y] within the screen";
                 return false;
             }
             step.phase = phase;
             step.point = {p[0].get<float>(), p[1].get<float>()};
-        }
-        if (e.contains("back")) {
-            ++kinds;
-            if (!e["back"].is_boolean() || !e["back"].get<bool>()) {
-                error = where + ": \"back\" must be true";
-                return false;
-            }
-            step.back = true;
         }
         if (kinds != 1) {
             error = where + ": needs exactly one of \"press\", \"drag\", \"release\", \"back\"";

@@ -10,15 +10,16 @@ enum class PointerPhase { Down, Move, Up };
 
 // Timed pointer events read from a JSON array such as
 // [{"t": 1.5, "press": [540, 1300]}, {"t": 1.6, "drag": [560, 1200]}, {"t": 1.7, "release": [560, 1200]},
-//  {"t": 2.0, "back": true}] (the back action, as Escape gives it).
-// Times are seconds of real time since start; points are reference pixels (1080x1920, y down).
+//  {"t": 2.0, "back": true}].
+// Times are seconds of real time since start; points are reference pixels (1080x1920, y down),
+// finite and within a few screens of it; "back" is the platform back action.
 class InputScript {
 public:
     struct Step {
         double time = 0.0;
         PointerPhase phase = PointerPhase::Down;
         Vector2 point;
-        bool back = false;  // the back action instead of a pointer event
+        bool back = false;
     };
 
     bool LoadFile(const std::string& path, std::string& error);

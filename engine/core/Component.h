@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -55,11 +56,16 @@ public:
     virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
     virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
 
+    // Bits of the per-frame callbacks a component class defines; the runtime calls each only on
+    // the components whose class overrides it.
+    enum FrameCallback : uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4, kAllFrameCallbacks = 7 };
+
 private:
     friend class GameObject;
     friend class Runtime;
 
     GameObject* m_gameObject = nullptr;
+    uint8_t m_frameCallbacks = kAllFrameCallbacks;
     uint64_t m_sequence = 0;
     bool m_enabled = true;
     bool m_awoken = false;
@@ -74,6 +80,30 @@ private:
 #include "engine/core/GameObject.h"
 
 namespace engine {
+namespace detail {
+// True unless T's lookup of the member finds Component's own: a class that redeclares it (even
+// privately, or as an overload set the test cannot name) counts as defining it.
+#define PLANETEE_DEFINES_FRAME_CALLBACK(Name)                                                   \
+    template <typename T>                                                                         \
+    constexpr bool Defines##Name() {                                                              \
+        if constexpr (requires { &T::Name; })                                                     \
+            return !std::is_same_v<decltype(&T::Name), void (Component::*)()>;                    \
+        else                                                                                      \
+            return true;                                                                          \
+    }
+PLANETEE_DEFINES_FRAME_CALLBACK(Update)
+PLANETEE_DEFINES_FRAME_CALLBACK(LateUpdate)
+PLANETEE_DEFINES_FRAME_CALLBACK(FixedUpdate)
+#undef PLANETEE_DEFINES_FRAME_CALLBACK
+}  // namespace detail
+
+template <typename T>
+constexpr uint8_t FrameCallbacksOf() {
+    return static_cast<uint8_t>((detail::DefinesUpdate<T>() ? Component::kUpdate : 0) |
+                                (detail::DefinesLateUpdate<T>() ? Component::kLateUpdate : 0) |
+                                (detail::DefinesFixedUpdate<T>() ? Component::kFixedUpdate : 0));
+}
+
 template <typename T>
 T* Component::GetComponent() const {
     return m_gameObject->GetComponent<T>();

@@ -33,9 +33,10 @@ Scene* GameObject::scene() const { return m_scene; }
 
 bool GameObject::IsPendingDestroy(const Component* c) { return c->m_destroyPending || c->m_destroyed; }
 
-bool GameObject::Attach(std::unique_ptr<Component> component) {
+bool GameObject::Attach(std::unique_ptr<Component> component, uint8_t frameCallbacks) {
     Component* c = component.get();
     c->m_gameObject = this;
+    c->m_frameCallbacks = frameCallbacks;
     c->SetName(name());
     m_components.push_back(std::move(component));
     Runtime& rt = Runtime::Instance();
@@ -57,6 +58,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::OnParentChanged() {
+    Runtime::Instance().UpdateRoot(this);
     const Transform* p = m_transform.parent();
     if (p) {
         std::vector<GameObject*> stack{this};

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -11,6 +12,10 @@ namespace engine {
 
 class Component;
 class Scene;
+
+// The per-frame callbacks (Component::FrameCallback bits) that T's class defines; in Component.h.
+template <typename T>
+constexpr uint8_t FrameCallbacksOf();
 
 // A node of the scene tree: a transform, a list of components, a tag, a layer and an active flag.
 // Created through GameObject::Create and owned by the runtime; destroyed at the end of the frame.
@@ -36,7 +41,12 @@ public:
     void SetTag(std::string tag) { m_tag = std::move(tag); }
     bool CompareTag(const std::string& tag) const { return m_tag == tag; }
     int layer() const { return m_layer; }
-    void SetLayer(int layer) { m_layer = layer; }
+    void SetLayer(int layer) {
+        if (layer != m_layer) ++s_layerChanges;
+        m_layer = layer;
+    }
+    // Counts layer changes of all objects, so the physics step re-reads layers only after one.
+    static uint64_t layerChanges() { return s_layerChanges; }
 
     Scene* scene() const;
 
@@ -45,7 +55,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        return Attach(std::move(owned)) ? raw : nullptr;  // null: it destroyed itself in Awake
+        return Attach(std::move(owned), FrameCallbacksOf<T>()) ? raw : nullptr;  // null: it destroyed itself in Awake
     }
     template <typename T>
     T* GetComponent() const {
@@ -71,7 +81,8 @@ public:
     template <typename T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
         if (!includeInactive && !m_activeInHierarchy) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
+        for (const auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsPendingDestroy(c.get())) out.push_back(t);
         for (Transform* child : m_transform.children())
             child->gameObject()->GetComponentsInChildren(out, includeInactive);
     }
@@ -89,9 +100,11 @@ private:
     friend class Object;
 
     explicit GameObject(std::string name);
-    bool Attach(std::unique_ptr<Component> component);
+    bool Attach(std::unique_ptr<Component> component, uint8_t frameCallbacks);
     void OnParentChanged();
     static bool IsPendingDestroy(const Component* c);
+
+    static inline uint64_t s_layerChanges = 0;
 
     Transform m_transform;
     std::vector<std::unique_ptr<Component>> m_components;

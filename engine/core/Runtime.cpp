@@ -17,7 +17,23 @@ Runtime& Runtime::Instance() {
 GameObject* Runtime::Adopt(std::unique_ptr<GameObject> object) {
     GameObject* raw = object.get();
     m_objects.emplace(raw->GetInstanceID(), std::move(object));
+    UpdateRoot(raw);
     return raw;
+}
+
+void Runtime::UpdateRoot(GameObject* object) {
+    const uint64_t id = object->GetInstanceID();
+    if (!object->transform()->parent() && m_objects.count(id))
+        m_roots.emplace(id, object);
+    else
+        m_roots.erase(id);
+}
+
+std::vector<GameObject*> Runtime::RootObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(m_roots.size());
+    for (const auto& [id, go] : m_roots) out.push_back(go);
+    return out;
 }
 
 bool Runtime::IsAliveId(uint64_t id) const { return m_objects.count(id) != 0; }
@@ -29,20 +45,39 @@ const std::vector<GameObject*> Runtime::AllObjects() const {
     return out;
 }
 
+namespace {
+constexpr uint8_t kListBits[3] = {Component::kUpdate, Component::kLateUpdate, Component::kFixedUpdate};
+constexpr size_t kUpdateList = 0, kLateUpdateList = 1, kFixedUpdateList = 2;
+}  // namespace
+
 void Runtime::RegisterComponent(Component* component) {
     component->m_sequence = ++m_nextSequence;
     m_components.push_back(component);
+    for (size_t i = 0; i < m_frameLists.size(); ++i)
+        if (component->m_frameCallbacks & kListBits[i]) m_frameLists[i].push_back(component);
     m_componentsDirty = true;
+}
+
+void Runtime::ForgetFrameCallbacks(const Component* component) {
+    for (size_t i = 0; i < m_frameLists.size(); ++i)
+        if (component->m_frameCallbacks & kListBits[i])
+            std::replace(m_frameLists[i].begin(), m_frameLists[i].end(), const_cast<Component*>(component),
+                         static_cast<Component*>(nullptr));
 }
 
 void Runtime::EnsureSorted() {
     if (!m_componentsDirty) return;
-    std::erase_if(m_components, [](const Component* c) { return c->m_destroyed; });
-    std::stable_sort(m_components.begin(), m_components.end(), [](const Component* a, const Component* b) {
+    const auto before = [](const Component* a, const Component* b) {
         const int oa = a->executionOrder();
         const int ob = b->executionOrder();
         return oa != ob ? oa < ob : a->m_sequence < b->m_sequence;
-    });
+    };
+    std::erase_if(m_components, [](const Component* c) { return c->m_destroyed; });
+    std::stable_sort(m_components.begin(), m_components.end(), before);
+    for (auto& list : m_frameLists) {
+        std::erase_if(list, [](const Component* c) { return !c || c->m_destroyed; });
+        std::stable_sort(list.begin(), list.end(), before);
+    }
     m_componentsDirty = false;
 }
 
@@ -109,7 +144,7 @@ void Runtime::EndConstruction() {
 }
 
 Runtime::HookId Runtime::AddHook(Phase phase, std::function<void()> hook, int order) {
-    m_hooks.push_back({++m_nextHook, phase, order, std::move(hook)});
+    m_hooks.push_back({++m_nextHook, phase, order, std::make_shared<const std::function<void()>>(std::move(hook))});
     std::stable_sort(m_hooks.begin(), m_hooks.end(), [](const Hook& a, const Hook& b) {
         return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
     });
@@ -121,10 +156,19 @@ void Runtime::RemoveHook(HookId id) {
 }
 
 void Runtime::RunPhaseHooks(Phase phase) {
-    std::vector<std::function<void()>> due;
+    if (m_dueHooks.size() <= m_hookDepth) m_dueHooks.resize(m_hookDepth + 1);
+    auto& due = m_dueHooks[m_hookDepth];
     for (const Hook& h : m_hooks)
         if (h.phase == phase) due.push_back(h.fn);
-    for (auto& fn : due) fn();
+    if (due.empty()) return;
+    ++m_hookDepth;
+    // Indexed: a nested phase may grow m_dueHooks and move this buffer.
+    for (size_t i = 0; i < m_dueHooks[m_hookDepth - 1].size(); ++i) {
+        const auto fn = m_dueHooks[m_hookDepth - 1][i];
+        (*fn)();
+    }
+    --m_hookDepth;
+    m_dueHooks[m_hookDepth].clear();
 }
 
 void Runtime::StartPending() {
@@ -143,11 +187,15 @@ void Runtime::StartPending() {
     }
 }
 
-void Runtime::RunComponents(void (Component::*callback)()) {
+void Runtime::RunComponents(size_t list, void (Component::*callback)()) {
     EnsureSorted();
-    const std::vector<Component*> snapshot = m_components;
-    for (Component* c : snapshot) {
-        if (c->m_destroyed || c->m_destroyPending || !c->m_started || !c->m_enabledCalled) continue;
+    // The components listed when the walk begins: one added during it waits for the next walk
+    // (it has not started yet anyway). Read by index, as additions may move the storage.
+    const std::vector<Component*>& components = m_frameLists[list];
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (!c || c->m_destroyed || c->m_destroyPending || !c->m_started || !c->m_enabledCalled) continue;
         (c->*callback)();
     }
 }
@@ -160,16 +208,16 @@ void Runtime::Frame(double realDelta) {
     const int steps = Time::TakeFixedSteps();
     for (int i = 0; i < steps; ++i) {
         Time::BeginFixedStep();
-        RunComponents(&Component::FixedUpdate);
+        RunComponents(kFixedUpdateList, &Component::FixedUpdate);
         RunPhaseHooks(Phase::FixedStep);
         m_routines.TickFixedUpdate();
         Time::EndFixedStep();
     }
     StartPending();
-    RunComponents(&Component::Update);
+    RunComponents(kUpdateList, &Component::Update);
     m_routines.TickUpdate();
     RunPhaseHooks(Phase::Update);
-    RunComponents(&Component::LateUpdate);
+    RunComponents(kLateUpdateList, &Component::LateUpdate);
     RunPhaseHooks(Phase::LateUpdate);
     RunPhaseHooks(Phase::Render);
     m_routines.TickEndOfFrame();
@@ -213,7 +261,8 @@ void Runtime::ProcessDestroyQueue() {
             c->m_destroyed = true;
             m_componentsDirty = true;
             std::erase_if(m_startQueue, [&](const Component* s) { return s == c; });
-            std::erase(m_components, c);  // it is freed below: the callback list must not keep it
+            std::erase(m_components, c);  // it is freed below: the callback lists must not keep it
+            ForgetFrameCallbacks(c);
             auto& owned = c->m_gameObject->m_components;
             std::erase_if(owned, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
@@ -262,8 +311,12 @@ void Runtime::DestroySubtrees(const std::vector<GameObject*>& roots) {
     std::erase_if(m_startQueue, isDead);
     std::erase_if(m_constructionQueue, isDead);
     std::erase_if(m_components, isDead);
+    for (auto& list : m_frameLists) std::replace_if(list.begin(), list.end(), isDead, static_cast<Component*>(nullptr));
     m_componentsDirty = true;
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) m_objects.erase((*it)->GetInstanceID());
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        m_roots.erase((*it)->GetInstanceID());
+        m_objects.erase((*it)->GetInstanceID());
+    }
 }
 
 bool Runtime::Usable(const Component* c, bool includeInactive) {
@@ -301,7 +354,9 @@ void Runtime::Reset() {
     DestroySubtrees(roots);
     ProcessDestroyQueue();
     m_objects.clear();
+    m_roots.clear();
     m_components.clear();
+    for (auto& list : m_frameLists) list.clear();
     m_startQueue.clear();
     m_destroyObjects.clear();
     m_destroyComponents.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -63,10 +64,13 @@ public:
         return out;
     }
     const std::vector<GameObject*> AllObjects() const;
+    // The objects without a parent, in creation order.
+    std::vector<GameObject*> RootObjects() const;
     size_t objectCount() const { return m_objects.size(); }
 
     // Used by GameObject, Component and SceneManager.
     GameObject* Adopt(std::unique_ptr<GameObject> object);
+    void UpdateRoot(GameObject* object);  // after its parent changed
     void RegisterComponent(Component* component);
     void ScheduleDestroy(GameObject* object);
     void ScheduleDestroy(Component* component);
@@ -83,7 +87,8 @@ private:
     static bool Usable(const Component* c, bool includeInactive);
     void RunPhaseHooks(Phase phase);
     void StartPending();
-    void RunComponents(void (Component::*callback)());
+    void RunComponents(size_t list, void (Component::*callback)());
+    void ForgetFrameCallbacks(const Component* component);
     void ProcessDestroyQueue();
     void DestroySubtree(GameObject* object);
     void DestroySubtrees(const std::vector<GameObject*>& roots);
@@ -91,7 +96,12 @@ private:
     static bool DestroyScheduled(const Component* c);
 
     std::map<uint64_t, std::unique_ptr<GameObject>> m_objects;
+    std::map<uint64_t, GameObject*> m_roots;
     std::vector<Component*> m_components;
+    // Per frame callback (Update, LateUpdate, FixedUpdate), the components whose class defines
+    // it, in the order of m_components. A destroyed entry turns null until the next sort, so a
+    // walk over a list never sees it shift.
+    std::array<std::vector<Component*>, 3> m_frameLists;
     bool m_componentsDirty = false;
     std::vector<Component*> m_constructionQueue;
     std::vector<Component*> m_startQueue;
@@ -103,9 +113,13 @@ private:
         HookId id;
         Phase phase;
         int order;
-        std::function<void()> fn;
+        std::shared_ptr<const std::function<void()>> fn;
     };
     std::vector<Hook> m_hooks;
+    // The hooks due in a phase, taken before any runs (hooks may add or remove hooks); one
+    // buffer per nesting depth so the walk allocates nothing.
+    std::vector<std::vector<std::shared_ptr<const std::function<void()>>>> m_dueHooks;
+    size_t m_hookDepth = 0;
     HookId m_nextHook = 0;
     RoutineScheduler m_routines;
     uint64_t m_nextSequence = 0;

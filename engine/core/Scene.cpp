@@ -7,8 +7,8 @@ namespace engine {
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> roots;
-    for (GameObject* go : Runtime::Instance().AllObjects())
-        if (go->scene() == this && !go->transform()->parent()) roots.push_back(go);
+    for (GameObject* go : Runtime::Instance().RootObjects())
+        if (go->scene() == this) roots.push_back(go);
     return roots;
 }
 

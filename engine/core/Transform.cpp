@@ -38,7 +38,10 @@ Affine2D Affine2D::Inverse() const {
 
 Transform::~Transform() {
     if (m_parent) std::erase(m_parent->m_children, this);
-    for (Transform* child : m_children) child->m_parent = nullptr;
+    for (Transform* child : m_children) {
+        child->m_parent = nullptr;
+        child->Touch();
+    }
 }
 
 Affine2D Transform::LocalMatrix() const {
@@ -51,7 +54,12 @@ Affine2D Transform::LocalMatrix() const {
 }
 
 Affine2D Transform::localToWorldMatrix() const {
-    return m_parent ? m_parent->localToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    const uint64_t stamp = chainStamp();
+    if (m_worldAt != stamp) {
+        m_world = m_parent ? m_parent->localToWorldMatrix() * LocalMatrix() : LocalMatrix();
+        m_worldAt = stamp;
+    }
+    return m_world;
 }
 
 Vector3 Transform::position() const {
@@ -61,6 +69,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 p) {
+    Touch();
     if (!m_parent) {
         m_localPosition = p;
         return;
@@ -73,6 +82,7 @@ float Transform::rotation() const { return eulerAngles().z; }
 
 void Transform::SetRotation(float degrees) {
     m_localEuler.z = degrees - (m_parent ? m_parent->rotation() : 0.f);
+    Touch();
 }
 
 Vector3 Transform::eulerAngles() const {
@@ -81,6 +91,7 @@ Vector3 Transform::eulerAngles() const {
 
 void Transform::SetEulerAngles(Vector3 e) {
     m_localEuler = m_parent ? e - m_parent->eulerAngles() : e;
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -121,6 +132,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 worldScale = lossyScale();
     if (m_parent) std::erase(m_parent->m_children, this);
     m_parent = parent;
+    Touch();
     if (m_parent) m_parent->m_children.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -135,6 +147,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 void Transform::DetachRaw() {
     if (m_parent) std::erase(m_parent->m_children, this);
     m_parent = nullptr;
+    Touch();
 }
 
 int Transform::GetSiblingIndex() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -30,13 +31,40 @@ public:
     GameObject* gameObject() const { return m_gameObject; }
 
     Vector3 localPosition() const { return m_localPosition; }
-    void SetLocalPosition(Vector3 p) { m_localPosition = p; }
+    void SetLocalPosition(Vector3 p) {
+        m_localPosition = p;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return m_localEuler; }
-    void SetLocalEulerAngles(Vector3 e) { m_localEuler = e; }
+    void SetLocalEulerAngles(Vector3 e) {
+        m_localEuler = e;
+        Touch();
+    }
     float localRotation() const { return m_localEuler.z; }  // degrees about the view axis
-    void SetLocalRotation(float degrees) { m_localEuler.z = degrees; }
+    void SetLocalRotation(float degrees) {
+        m_localEuler.z = degrees;
+        Touch();
+    }
     Vector3 localScale() const { return m_localScale; }
-    void SetLocalScale(Vector3 s) { m_localScale = s; }
+    void SetLocalScale(Vector3 s) {
+        m_localScale = s;
+        Touch();
+    }
+
+    // Each change of the local pose or of the parent takes a fresh stamp of one counter shared by
+    // all transforms, so a reader who noted the counter can tell, without comparing values,
+    // that nothing on a chain of transforms was touched since.
+    uint64_t changeStamp() const { return m_changeStamp; }
+    static uint64_t latestStamp() { return s_latestStamp; }
+    // The latest stamp on this transform and its parents. Remembered until any transform
+    // changes, so siblings share their parents' walk and an unchanged world costs one compare.
+    uint64_t chainStamp() const {
+        if (m_chainStampAt == s_latestStamp) return m_chainStamp;
+        const uint64_t above = m_parent ? m_parent->chainStamp() : 0;
+        m_chainStamp = above > m_changeStamp ? above : m_changeStamp;
+        m_chainStampAt = s_latestStamp;
+        return m_chainStamp;
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -48,7 +76,10 @@ public:
 
     Vector2 right() const;
     Vector2 up() const;
-    void Rotate(float degrees) { m_localEuler.z += degrees; }
+    void Rotate(float degrees) {
+        m_localEuler.z += degrees;
+        Touch();
+    }
     void Translate(Vector3 delta) { SetPosition(position() + delta); }
 
     Affine2D localToWorldMatrix() const;
@@ -75,6 +106,9 @@ public:
 
 private:
     Affine2D LocalMatrix() const;
+    void Touch() { m_changeStamp = ++s_latestStamp; }
+
+    static inline uint64_t s_latestStamp = 0;
 
     GameObject* m_gameObject;
     Transform* m_parent = nullptr;
@@ -82,6 +116,12 @@ private:
     Vector3 m_localPosition{};
     Vector3 m_localEuler{};
     Vector3 m_localScale{1.f, 1.f, 1.f};
+    uint64_t m_changeStamp = 0;
+    mutable uint64_t m_chainStamp = 0;
+    mutable uint64_t m_chainStampAt = ~uint64_t{0};
+    // The world matrix, valid while the chain stamp it was computed at stands.
+    mutable Affine2D m_world;
+    mutable uint64_t m_worldAt = ~uint64_t{0};
 };
 
 }  // namespace engine

@@ -172,11 +172,13 @@ void Collider2D::Rebuild() {
     if (live()) CreateFixtures();
 }
 
-bool Collider2D::SyncBeforeStep() {
-    const int layer = ClampLayer(gameObject()->layer());
-    if (layer != m_layer) {
-        m_layer = layer;
-        for (b2Fixture* f : m_fixtures) f->Refilter();
+bool Collider2D::SyncBeforeStep(bool layersChanged) {
+    if (layersChanged) {
+        const int layer = ClampLayer(gameObject()->layer());
+        if (layer != m_layer) {
+            m_layer = layer;
+            for (b2Fixture* f : m_fixtures) f->Refilter();
+        }
     }
     return m_ownBody && !m_snapshot.Matches(transform()) && !FollowTransform();
 }

@@ -86,7 +86,7 @@ private:
     void CreateFixtures();
     void DestroyFixtures(bool updateHook = true);
     void ApplyMaterial();
-    bool SyncBeforeStep();   // true when the shapes must be rebuilt
+    bool SyncBeforeStep(bool layersChanged);  // true when the shapes must be rebuilt
     bool FollowTransform();  // false when the new pose needs new shapes (scale changed)
     bool live() const;
     Rigidbody2D* FindRigidbody() const;

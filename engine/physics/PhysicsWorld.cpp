@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
@@ -130,9 +131,12 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::PreStep(float dt) {
     for (Rigidbody2D* b : m_bodies) b->BeforeStep(dt);
+    // Layers are read again only after some object changed its layer.
+    const bool layersChanged = GameObject::layerChanges() != m_layerChangesSeen;
+    m_layerChangesSeen = GameObject::layerChanges();
     std::vector<Collider2D*> rebuild;
     for (Collider2D* c : m_colliders)
-        if (c->SyncBeforeStep()) rebuild.push_back(c);
+        if (c->SyncBeforeStep(layersChanged)) rebuild.push_back(c);
     for (Collider2D* c : rebuild) c->Rebuild();
     if (m_refilterAll) {
         for (Collider2D* c : m_colliders)

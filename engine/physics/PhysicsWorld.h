@@ -77,6 +77,7 @@ private:
     Runtime::HookId m_hook = 0;
     bool m_hooked = false;
     bool m_refilterAll = false;
+    uint64_t m_layerChangesSeen = ~uint64_t{0};
     bool m_stepping = false;
 };
 

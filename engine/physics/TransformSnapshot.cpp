@@ -5,12 +5,17 @@
 namespace engine {
 
 void TransformSnapshot::Capture(const Transform* transform) {
+    m_stamp = Transform::latestStamp();
     m_links.clear();
     for (const Transform* t = transform; t; t = t->parent())
         m_links.push_back({t, t->localPosition(), t->localEulerAngles(), t->localScale()});
 }
 
 bool TransformSnapshot::Matches(const Transform* transform) const {
+    if (m_links.empty() || m_links.front().transform != transform) return false;
+    // No stamp on the chain since the capture: nothing on it changed, not even a parent.
+    if (transform->chainStamp() <= m_stamp) return true;
+    // The chain as captured, walked from the live transform (a stored link is never read).
     const Transform* t = transform;
     for (const Link& link : m_links) {
         if (t != link.transform || t->localPosition() != link.position || t->localEulerAngles() != link.euler ||
@@ -18,7 +23,9 @@ bool TransformSnapshot::Matches(const Transform* transform) const {
             return false;
         t = t->parent();
     }
-    return t == nullptr && !m_links.empty();
+    if (t != nullptr) return false;
+    m_stamp = Transform::latestStamp();
+    return true;
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -9,6 +10,8 @@ class Transform;
 
 // The local values of a transform and all its parents, so the physics step can tell cheaply
 // (no trigonometry) whether the world pose of a body or static collider was changed by hand.
+// When no transform of the chain took a change stamp since the capture, the values are not even
+// compared; a change that wrote the same values still matches.
 class TransformSnapshot {
 public:
     void Capture(const Transform* transform);
@@ -23,6 +26,7 @@ private:
         Vector3 scale;
     };
     std::vector<Link> m_links;
+    mutable uint64_t m_stamp = 0;  // the latest change stamp when the values were last seen equal
 };
 
 }  // namespace engine

@@ -4,8 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 namespace engine {
@@ -17,11 +21,20 @@ bool Failed(std::string* error, const std::string& what) {
     return false;
 }
 
+ssize_t SystemWrite(int fd, const void* data, size_t size) { return ::write(fd, data, size); }
+
+std::atomic<AtomicFile::WriteFunction> s_write{&SystemWrite};
+
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
+    const AtomicFile::WriteFunction write = s_write.load();
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+        const ssize_t n = write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
             return false;
         }
         data += n;
@@ -39,7 +52,18 @@ void SyncFolder(const std::string& path) {
     ::close(fd);
 }
 
+std::string UtcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    return stamp;
+}
+
 }  // namespace
+
+void AtomicFile::SetWriteFunction(WriteFunction write) { s_write.store(write ? write : &SystemWrite); }
 
 bool AtomicFile::Write(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
     const std::string temp = path + ".tmp";
@@ -88,6 +112,43 @@ bool AtomicFile::Read(const std::string& path, size_t maxBytes, std::vector<uint
     }
     ::close(fd);
     out.resize(done);
+    return true;
+}
+
+bool AtomicFile::AppendLine(const std::string& path, std::string_view line, std::string* error) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return Failed(error, "cannot open " + path);
+    std::string text;
+    struct stat st {};
+    char last = '\n';
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n')
+        text += '\n';
+    text += line;
+    if (text.empty() || text.back() != '\n') text += '\n';
+    const bool ok = WriteAll(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    if (!ok) Failed(error, "cannot append to " + path);
+    ::close(fd);
+    return ok;
+}
+
+bool AtomicFile::SetAside(const std::string& path, size_t keep, std::string* error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file(path);
+    const std::string prefix = file.filename().string() + ".corrupt-";
+    std::string target = path + ".corrupt-" + UtcStamp();
+    for (int n = 1; fs::exists(target, ec); ++n) target = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
+    fs::rename(file, target, ec);
+    if (ec) {
+        if (error) *error = "cannot set aside " + path + ": " + ec.message();
+        return false;
+    }
+    std::vector<fs::path> kept;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().filename().string().starts_with(prefix)) kept.push_back(entry.path());
+    std::sort(kept.begin(), kept.end());  // the UTC stamps sort oldest first
+    for (size_t i = 0; i + keep < kept.size(); ++i) fs::remove(kept[i], ec);
     return true;
 }
 

@@ -1,7 +1,9 @@
 #include "engine/platform/LocalNotifications.h"
 
 #include <ctime>
-#include <fstream>
+#include <filesystem>
+#include <limits>
+#include <type_traits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
@@ -11,35 +13,79 @@
 namespace engine {
 
 namespace {
-std::string FilePath() { return Application::persistentDataPath() + "/notifications.json"; }
-}  // namespace
+constexpr size_t kMaxFileBytes = 1024 * 1024;
+constexpr size_t kKeptCorruptFiles = 3;
 
-std::vector<LocalNotifications::Pending> LocalNotifications::pending() {
-    std::vector<Pending> list;
-    std::ifstream in(FilePath());
-    if (!in) return list;
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (!doc.is_array()) return list;
-    for (const auto& n : doc) {
-        if (!n.is_object()) continue;
-        Pending p;
-        p.title = n.value("title", "");
-        p.text = n.value("text", "");
-        p.icon = n.value("icon", "");
-        p.delaySeconds = n.value("delaySeconds", 0.0);
-        p.fireAtUnix = n.value("fireAt", 0LL);
-        list.push_back(p);
-    }
-    return list;
+std::string FilePath() { return Application::persistentDataPath() + "/notifications.json"; }
+
+std::string StringField(const nlohmann::json& n, const char* key) {
+    auto it = n.find(key);
+    return it != n.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-void LocalNotifications::Write(const std::vector<Pending>& list) {
+template <typename T>
+T NumberField(const nlohmann::json& n, const char* key) {
+    auto it = n.find(key);
+    if (it == n.end() || !it->is_number()) return T{};
+    if constexpr (std::is_integral_v<T>) {
+        // Only integers that fit; a float or a huge number is not a time stamp of ours.
+        if (it->is_number_unsigned())
+            return it->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max()) ? it->get<T>() : T{};
+        return it->is_number_integer() ? it->get<T>() : T{};
+    } else {
+        return it->get<T>();
+    }
+}
+}  // namespace
+
+std::string LocalNotifications::Format(const std::vector<Pending>& list) {
     nlohmann::json doc = nlohmann::json::array();
     for (const Pending& p : list)
         doc.push_back({{"title", p.title}, {"text", p.text}, {"icon", p.icon}, {"delaySeconds", p.delaySeconds},
                        {"fireAt", p.fireAtUnix}});
-    if (!AtomicFile::Write(FilePath(), std::string_view(doc.dump(2))))
-        Log::Warning("notifications: cannot write the pending list");
+    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool LocalNotifications::Parse(std::string_view text, std::vector<Pending>& out) {
+    out.clear();
+    const nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (!doc.is_array()) return false;
+    for (const auto& n : doc) {
+        if (!n.is_object()) continue;
+        Pending p;
+        p.title = StringField(n, "title");
+        p.text = StringField(n, "text");
+        p.icon = StringField(n, "icon");
+        p.delaySeconds = NumberField<double>(n, "delaySeconds");
+        p.fireAtUnix = NumberField<long long>(n, "fireAt");
+        out.push_back(std::move(p));
+    }
+    return true;
+}
+
+std::vector<LocalNotifications::Pending> LocalNotifications::pending() {
+    std::vector<Pending> list;
+    const std::string path = FilePath();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return list;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    bool ok = AtomicFile::Read(path, kMaxFileBytes, bytes, &error);
+    if (ok && !Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), list)) {
+        ok = false;
+        error = path + " is not a list of notifications";
+    }
+    if (ok) return list;
+    std::string asideError;
+    const bool aside = AtomicFile::SetAside(path, kKeptCorruptFiles, &asideError);
+    Log::Error(Log::Str("notifications not loaded (", error, "); ", aside ? "set aside" : asideError));
+    return {};
+}
+
+void LocalNotifications::Write(const std::vector<Pending>& list) {
+    std::string error;
+    if (!AtomicFile::Write(FilePath(), Format(list), &error))
+        Log::Warning(Log::Str("notifications: cannot write the pending list (", error, ")"));
 }
 
 void LocalNotifications::Schedule(double delaySeconds, const std::string& title, const std::string& text,

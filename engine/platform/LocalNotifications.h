@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -14,12 +15,19 @@ public:
         std::string icon;
         double delaySeconds = 0.0;
         long long fireAtUnix = 0;  // device clock, for the record only
+        bool operator==(const Pending&) const = default;
     };
 
     static void Schedule(double delaySeconds, const std::string& title, const std::string& text,
                          const std::string& icon = "app_icon");
     static void CancelAll();
+    // The pending list on disk. A file that cannot be read as one is set aside with one log line.
     static std::vector<Pending> pending();
+
+    // The file's text for a list, and the list of a text: false when the text is not a JSON
+    // array; entries that are not objects are skipped and fields of the wrong kind read as empty.
+    static std::string Format(const std::vector<Pending>& list);
+    static bool Parse(std::string_view text, std::vector<Pending>& out);
 
 private:
     static void Write(const std::vector<Pending>& list);

@@ -12,12 +12,14 @@ namespace engine {
 namespace {
 
 constexpr size_t kMaxFileBytes = 4 * 1024 * 1024;
+constexpr size_t kKeptCorruptFiles = 3;
 
 struct Store {
     nlohmann::json values = nlohmann::json::object();
     std::string explicitPath;
     std::string loadedPath;
     bool loaded = false;
+    bool saveFailing = false;
 };
 
 Store& TheStore() {
@@ -40,13 +42,17 @@ void LoadFrom(const std::string& path) {
     if (!std::filesystem::exists(path, ec)) return;
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!AtomicFile::Read(path, kMaxFileBytes, bytes, &error)) {
-        Log::Error(Log::Str("preferences not loaded: ", error));
-        return;
+    bool ok = AtomicFile::Read(path, kMaxFileBytes, bytes, &error);
+    if (ok && !PlayerPrefs::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+        ok = false;
+        error = path + " does not parse";
     }
-    if (!PlayerPrefs::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
-        Log::Error(Log::Str("preferences file ", path, " does not parse; starting from empty preferences"));
-    }
+    if (ok) return;
+    // Kept aside rather than overwritten by the next save, so nothing is lost for good.
+    std::string asideError;
+    const bool aside = AtomicFile::SetAside(path, kKeptCorruptFiles, &asideError);
+    Log::Error(Log::Str("preferences not loaded (", error, "); ", aside ? "set aside" : asideError,
+                        ", starting from empty preferences"));
 }
 
 // The store, loaded from the current file (again when the data folder changed).
@@ -95,10 +101,15 @@ bool PlayerPrefs::Save() {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::string error;
+    Store& s = TheStore();
     if (!AtomicFile::Write(path, text, &error)) {
-        Log::Error(Log::Str("preferences not saved: ", error));
+        // One line per stretch of failures: the game retries every few seconds.
+        if (!s.saveFailing) Log::Error(Log::Str("preferences not saved (", error, "); the file on disk is kept"));
+        s.saveFailing = true;
         return false;
     }
+    if (s.saveFailing) Log::Info("preferences saved again");
+    s.saveFailing = false;
     return true;
 }
 

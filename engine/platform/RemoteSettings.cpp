@@ -1,10 +1,10 @@
 #include "engine/platform/RemoteSettings.h"
 
-#include <fstream>
 #include <limits>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 
 namespace engine {
 
@@ -57,18 +57,27 @@ std::optional<RemoteSettings::Stamp> RemoteSettings::ReadStamp() const {
 }
 
 bool RemoteSettings::ReadFile(nlohmann::json& out, std::string& problem) const {
-    std::ifstream in(m_path, std::ios::binary);
-    if (!in) {
-        problem = "cannot open " + m_path;
+    std::vector<uint8_t> bytes;
+    if (!AtomicFile::Read(m_path, maxFileBytes, bytes, &problem)) return false;
+    if (!Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), out, problem)) {
+        problem = m_path + " " + problem;
         return false;
     }
-    out = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    return true;
+}
+
+bool RemoteSettings::Parse(std::string_view text, nlohmann::json& out, std::string& problem) {
+    if (text.size() > maxFileBytes) {
+        problem = "is too long";
+        return false;
+    }
+    out = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (out.is_discarded()) {
-        problem = m_path + " is not valid JSON";
+        problem = "is not valid JSON";
         return false;
     }
     if (!out.is_object()) {
-        problem = m_path + " does not hold a JSON object";
+        problem = "does not hold a JSON object";
         return false;
     }
     return true;

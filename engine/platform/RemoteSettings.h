@@ -39,6 +39,11 @@ public:
 
     const std::string& path() const { return m_path; }
 
+    // The values of a settings text: a JSON object, at most `maxFileBytes` long. False with the
+    // reason in `problem` otherwise.
+    static constexpr size_t maxFileBytes = 256 * 1024;
+    static bool Parse(std::string_view text, nlohmann::json& out, std::string& problem);
+
 private:
     struct Stamp {
         std::filesystem::file_time_type time;

@@ -20,7 +20,22 @@ bool Display::Open(const Options& options) {
     }
     SDL_SetRenderDrawBlendMode(s_renderer, SDL_BLENDMODE_BLEND);
     ++s_generation;
+    Log::Info(Log::Str("display: renderer ", rendererName(), options.headless ? " (headless)" : "", ", ",
+                       outputWidth(), "x", outputHeight()));
     return true;
+}
+
+std::string Display::rendererName() {
+    SDL_RendererInfo info{};
+    if (!s_renderer || SDL_GetRendererInfo(s_renderer, &info) != 0 || !info.name) return "none";
+    std::string name = info.name;
+    // The OpenGL renderers run on whatever the driver provides (a GPU, or llvmpipe in software).
+    if (name.rfind("opengl", 0) == 0 && SDL_GL_GetCurrentContext()) {
+        if (auto getString = reinterpret_cast<const unsigned char* (*)(unsigned)>(SDL_GL_GetProcAddress("glGetString")))
+            if (const unsigned char* gl = getString(0x1F01 /* GL_RENDERER */))
+                name += std::string(" (") + reinterpret_cast<const char*>(gl) + ")";
+    }
+    return name;
 }
 
 bool Display::OpenWindow(const Options& options) {

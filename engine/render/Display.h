@@ -35,6 +35,9 @@ public:
     static bool isHeadless() { return s_surface != nullptr; }
 
     static SDL_Renderer* renderer() { return s_renderer; }
+    // SDL's name of the renderer in use ("software", "opengl", ...), with the OpenGL driver's
+    // own renderer string when there is one; "none" while closed.
+    static std::string rendererName();
     static SDL_Window* window() { return s_window; }
     // Bumped by every Open, so cached GPU textures know they belong to an older renderer.
     static int generation() { return s_generation; }

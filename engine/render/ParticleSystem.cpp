@@ -281,6 +281,27 @@ Bounds ParticleSystem::bounds() const {
     return b;
 }
 
+bool ParticleSystem::Look(const Particle& p, ParticleLook& look) const {
+    const float life = std::clamp(p.age / p.lifetime, 0.f, 1.f);
+    Color c = p.color;
+    if (colorOverLifetime.enabled) {
+        const Color k = colorOverLifetime.color.Evaluate(life);
+        c = Color{c.r * k.r, c.g * k.g, c.b * k.b, c.a * k.a};
+    }
+    float size = p.size;
+    if (sizeOverLifetime.enabled && sizeOverLifetime.size.length() > 0) size *= sizeOverLifetime.size.Evaluate(life);
+    if (c.a <= 0.f || size <= 0.f) return false;
+    look = {p.position, size, p.rotation, c};
+    return true;
+}
+
+void ParticleSystem::GetParticles(std::vector<ParticleLook>& out) const {
+    out.clear();
+    ParticleLook look;
+    for (const Particle& p : m_particles)
+        if (Look(p, look)) out.push_back(look);
+}
+
 void ParticleSystem::Draw(RenderContext& context) {
     if (m_particles.empty()) return;
     std::shared_ptr<Sprite> image = sprite ? sprite : DefaultDot();
@@ -300,17 +321,12 @@ void ParticleSystem::Draw(RenderContext& context) {
     const float scale = std::sqrt(std::fabs(toWorld.a * toWorld.d - toWorld.b * toWorld.c));
     m_vertices.clear();
     m_indices.clear();
+    ParticleLook look;
     for (const Particle& p : m_particles) {
-        const float life = std::clamp(p.age / p.lifetime, 0.f, 1.f);
-        Color c = p.color;
-        if (colorOverLifetime.enabled) {
-            const Color k = colorOverLifetime.color.Evaluate(life);
-            c = Color{c.r * k.r, c.g * k.g, c.b * k.b, c.a * k.a};
-        }
+        if (!Look(p, look)) continue;
+        Color c = look.color;
         c = Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
-        float size = p.size * scale;
-        if (sizeOverLifetime.enabled && sizeOverLifetime.size.length() > 0) size *= sizeOverLifetime.size.Evaluate(life);
-        if (c.a <= 0.f || size <= 0.f) continue;
+        const float size = look.size * scale;
         // Camera-facing quads: the particle's rotation turns it on the screen.
         const Vector2 centre = toOutput.Apply(p.position);
         const float half = size * context.pixelsPerUnit * 0.5f;

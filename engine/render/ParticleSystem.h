@@ -135,6 +135,19 @@ public:
     // Playback time within the current cycle, in seconds.
     float time() const { return m_time; }
 
+    // A live particle as Draw shows it, for a system drawn by something other than the cameras
+    // (an interface graphic): centre in simulation space, size after the size curve, rotation in
+    // degrees, colour after the colour gradient. Invisible particles are left out.
+    struct ParticleLook {
+        Vector2 position;
+        float size = 0.f;
+        float rotation = 0.f;
+        Color color;
+    };
+    void GetParticles(std::vector<ParticleLook>& out) const;
+    // Simulation space to world space (identity for world simulation).
+    Affine2D simulationToWorld() const { return SimulationToWorld(); }
+
     // One frame of simulation on the frame clock (called by the render system).
     void Simulate();
     // Advances by `dt` seconds (before simulationSpeed).
@@ -169,6 +182,7 @@ private:
     void EmitOverCycle(float dt);
     void FireBursts();
     Affine2D SimulationToWorld() const;
+    bool Look(const Particle& p, ParticleLook& look) const;
 
     State m_state = State::Stopped;
     bool m_emitting = false;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -17,6 +18,7 @@ std::shared_ptr<Texture> TextCache::Get(const Font& font, const std::string& utf
     const auto key = std::make_pair(&font, utf8);
     if (auto it = m_entries.find(key); it != m_entries.end()) {
         it->second.lastUse = ++m_clock;
+        it->second.lastSeen = Time::realtimeAsDouble();
         return it->second.texture;
     }
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font.ttf(), utf8.c_str(), SDL_Color{255, 255, 255, 255});
@@ -25,7 +27,7 @@ std::shared_ptr<Texture> TextCache::Get(const Font& font, const std::string& utf
         return nullptr;
     }
     auto texture = Texture::FromSurface(surface, utf8);
-    m_entries[key] = Entry{texture, ++m_clock};
+    m_entries[key] = Entry{texture, ++m_clock, Time::realtimeAsDouble()};
     if (m_entries.size() > capacity) Evict();
     return texture;
 }
@@ -39,6 +41,11 @@ bool TextCache::Draw(SDL_Renderer* renderer, const Font& font, const std::string
     SDL_SetTextureColorMod(sdl, byte(color.r), byte(color.g), byte(color.b));
     SDL_SetTextureAlphaMod(sdl, byte(color.a));
     return SDL_RenderCopyF(renderer, sdl, nullptr, &dst) == 0;
+}
+
+void TextCache::ReleaseIdle(double idleSeconds) {
+    const double now = Time::realtimeAsDouble();
+    std::erase_if(m_entries, [&](const auto& item) { return now - item.second.lastSeen > idleSeconds; });
 }
 
 void TextCache::Evict() {

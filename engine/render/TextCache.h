@@ -27,6 +27,9 @@ public:
 
     size_t size() const { return m_entries.size(); }
     void Clear() { m_entries.clear(); }
+    // Drops the lines not asked for during the last `idleSeconds` of real time: a counter that
+    // changes every frame (a distance in flight) would otherwise fill the cache with stale lines.
+    void ReleaseIdle(double idleSeconds);
 
     size_t capacity = 512;
 
@@ -34,6 +37,7 @@ private:
     struct Entry {
         std::shared_ptr<Texture> texture;
         uint64_t lastUse = 0;
+        double lastSeen = 0.0;  // Time::realtimeAsDouble()
     };
     void Evict();
 

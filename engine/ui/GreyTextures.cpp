@@ -24,10 +24,13 @@ SDL_Surface* GreyCopy(SDL_Surface* source) {
 }  // namespace
 
 std::shared_ptr<Texture> GreyTextures::Of(const std::shared_ptr<Texture>& source) {
-    if (!source || !source->surface()) return source;
+    if (!source) return source;
     Entry& e = s_cache[source.get()];
     if (e.grey && e.source.lock() == source) return e.grey;
-    SDL_Surface* grey = GreyCopy(source->surface());
+    // Only now the source's pixels: a file-backed texture decodes them again for the copy.
+    SDL_Surface* pixels = source->surface();
+    if (!pixels) return source;
+    SDL_Surface* grey = GreyCopy(pixels);
     if (!grey) {
         Log::Warning(Log::Str("UI: no grey copy of ", source->name(), ": ", SDL_GetError()));
         return source;

@@ -111,8 +111,10 @@ void Image::DrawSliced(const UIDrawContext& ctx, const Rect& r, const Uv& uv, Co
         bottom *= k;
         top *= k;
     }
-    const float xs[4] = {r.x, r.x + left, r.xMax() - right, r.xMax()};
-    const float ys[4] = {r.y, r.y + bottom, r.yMax() - top, r.yMax()};
+    // Shrunk borders meet at one shared edge: the middle band's far edge is never computed short of
+    // its near one, so the pieces on either side of an empty middle neither overlap nor part.
+    const float xs[4] = {r.x, r.x + left, std::max(r.x + left, r.xMax() - right), r.xMax()};
+    const float ys[4] = {r.y, r.y + bottom, std::max(r.y + bottom, r.yMax() - top), r.yMax()};
     const float us[4] = {uv.lo.x, uv.lo.x + b.left / tw, uv.hi.x - b.right / tw, uv.hi.x};
     const float vs[4] = {uv.hi.y, uv.hi.y - b.bottom / th, uv.lo.y + b.top / th, uv.lo.y};  // bottom to top
     std::vector<UIDrawList::Vertex> vertices;

@@ -35,7 +35,13 @@ bool UIDrawList::TryAddRect(SDL_Texture* texture, const Vertex* q) {
     b.texture = texture;
     b.clip = m_clip;
     b.isRect = true;
-    b.dst = {q[1].position.x, q[1].position.y, q[2].position.x - q[1].position.x, q[0].position.y - q[1].position.y};
+    // The software renderer truncates a copy's position and size apart, so two rectangles meeting at
+    // a fractional edge could leave a pixel row between them. Edges rounded here to whole pixels
+    // are the same for both neighbours and survive that truncation unchanged.
+    const float x0 = std::round(q[1].position.x), y0 = std::round(q[1].position.y);
+    const float x1 = std::round(q[2].position.x), y1 = std::round(q[0].position.y);
+    if (x1 <= x0 || y1 <= y0) return true;  // covers no pixel
+    b.dst = {x0, y0, x1 - x0, y1 - y0};
     b.uvLo = q[1].uv;
     b.uvHi = q[3].uv;
     b.color = {Byte(q[0].color.r), Byte(q[0].color.g), Byte(q[0].color.b), Byte(q[0].color.a)};

@@ -155,9 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A drive from a script: the consent panel's accept button (centre of its layout), then one tap at
 // the tee, timed for a short drive that stops on the fairway.
+// Consent once the boot splash (1 s and its fade) has gone, then a tap at the tee.
 const char* kDriveScript = R"([
-  {"t": 1.0, "press": [540, 1370]}, {"t": 1.05, "release": [540, 1370]},
-  {"t": 3.3, "press": [540, 760]}, {"t": 3.35, "release": [540, 760]}
+  {"t": 1.5, "press": [540, 1370]}, {"t": 1.55, "release": [540, 1370]},
+  {"t": 3.8, "press": [540, 760]}, {"t": 3.85, "release": [540, 760]}
 ])";
 
 TEST_F(PlaneteeRun, ScriptedDriveReportsItsStopAndRepeatsByteForByte) {
@@ -184,6 +185,28 @@ TEST_F(PlaneteeRun, ScriptedDriveReportsItsStopAndRepeatsByteForByte) {
     const std::string stop = round["stop"];
     EXPECT_TRUE(stop == "Stop" || stop == "StopInWater" || stop == "StopInHole" || stop == "StopInPlayground") << stop;
     EXPECT_EQ(reports[0], reports[1]);
+}
+
+// The built-in player watches a rewarded video on its placeholder to the end and closes it, or
+// skips it when told to.
+TEST_F(PlaneteeRun, AutoplayWatchesARewardedVideoToItsEndOrSkipsIt) {
+    // The gallery's "Video ad" button, once the player has given consent.
+    std::ofstream(Path("video.json")) << R"([{"t": 3.0, "press": [880, 1838]}, {"t": 3.05, "release": [880, 1838]}])";
+    const struct {
+        std::vector<std::string> env;
+        const char* answer;
+    } cases[] = {{{}, "rewarded video placeholder: watched to the end"},
+                 {{"PLANETEE_AUTOPLAY=skip-videos"}, "rewarded video placeholder: skipped"}};
+    for (const auto& c : cases) {
+        std::string out;
+        ASSERT_EQ(Planetee({"--headless", "--no-render", "--fixed-dt", "0.0166", "--scene", "UIGallery", "--script",
+                            Path("video.json"), "--autoplay", "1", "--max-seconds", "11", "--data-dir",
+                            Path("data" + std::to_string(&c - cases))},
+                           out, c.env),
+                  0)
+            << out;
+        EXPECT_NE(out.find(c.answer), std::string::npos) << out;
+    }
 }
 
 TEST_F(PlaneteeRun, BootTakesTrustedTimeFromTheServiceAndRecordsTheDrive) {

@@ -1,10 +1,9 @@
 #include "Automation/AutoPlayer.h"
 
-#include <cstdlib>
-#include <sstream>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <sstream>
 
 #include "ApplicationManager.h"
 #include "Game/Entities/Ball.h"
@@ -15,6 +14,7 @@
 #include "Scene/MainScene/UI/Panels/MainPanel.h"
 #include "UI/AUIManager.h"
 #include "UI/PushButton.h"
+#include "UI/RewardedVideoPlaceholder.h"
 #include "World/PlaygroundMesh.h"
 #include "engine/app/App.h"
 #include "engine/core/Application.h"
@@ -108,6 +108,7 @@ float AutoPlayer::Uniform(float lo, float hi) {
 void AutoPlayer::Update() {
     m_buttonCooldown = std::max(0.f, m_buttonCooldown - engine::Time::unscaledDeltaTime());
     if (PlayGestures()) return;
+    if (AnswerRewardedVideo()) return;
     if (AnswerConsent()) return;
     if (!FindMainScene()) return;
     GameManager& gm = *m_gameManager;
@@ -181,6 +182,16 @@ bool AutoPlayer::AnswerConsent() {
     auto* panel = FindInActiveScene<Game::InitScene::UI::GDPRPanel>();
     if (!panel || !panel->gameObject()->activeInHierarchy() || !panel->m_acceptButton) return false;
     return PressButton(panel->m_acceptButton);
+}
+
+// A rewarded video on its placeholder: watched to its end, then closed (or skipped at once when
+// set so). Nothing else is answered while it covers the screen.
+bool AutoPlayer::AnswerRewardedVideo() {
+    Game::UI::RewardedVideoPlaceholder* video = Game::UI::RewardedVideoPlaceholder::current();
+    if (!video) return false;
+    Game::UI::PushButton* answer = options.skipVideos ? video->m_skipButton : video->m_closeButton;
+    if (answer && (options.skipVideos || video->hasEnded())) PressButton(answer);
+    return true;
 }
 
 // Looks over the screen at most twice a second: the scene's tree is large.

@@ -93,6 +93,7 @@ private:
     void OnRoundReport(const GameManager::RoundReport& report);
     bool FindMainScene();
     bool AnswerConsent();
+    bool AnswerRewardedVideo();
     bool PressEndOfRoundButton();
     bool AnswerScreens();
     void Aim();

@@ -5,6 +5,7 @@
 #include "ApplicationManager.h"
 #include "Game/Entities/Ball.h"
 #include "UI/AUIManager.h"
+#include "UI/RewardedVideoPlaceholder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -33,11 +34,13 @@ RoundReportWriter* RoundReportWriter::Install(std::string path) {
 void RoundReportWriter::Awake() {
     GameManager::onRoundReport.Add(this, &RoundReportWriter::OnRoundReport);
     UI::AUIManager::onScreenOpened.Add(this, &RoundReportWriter::OnScreenOpened);
+    UI::RewardedVideoPlaceholder::onOpened.Add(this, &RoundReportWriter::OnScreenOpened);
 }
 
 void RoundReportWriter::OnDestroy() {
     GameManager::onRoundReport.RemoveOwner(this);
     UI::AUIManager::onScreenOpened.RemoveOwner(this);
+    UI::RewardedVideoPlaceholder::onOpened.RemoveOwner(this);
 }
 
 void RoundReportWriter::OnApplicationQuit() {

@@ -125,6 +125,10 @@ void FeedbackManager::SetStartColor(ParticleSystem* system, const Color& color) 
     if (system) system->main.startColor = engine::MinMaxGradient(color);
 }
 
+void FeedbackManager::SetStartColor(ParticleSystem* system, const engine::Gradient& gradient) {
+    if (system) system->main.startColor = engine::MinMaxGradient(gradient);
+}
+
 void FeedbackManager::PlayAt(ParticleSystem* system, Vector3 position, float burst, float speedMultiplier) {
     if (!system) return;
     const Vector3 own = system->transform()->position();

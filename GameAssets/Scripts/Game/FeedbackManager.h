@@ -124,6 +124,7 @@ private:
     static void PlayAt(engine::ParticleSystem* system, engine::Vector3 position, float burst, float speedMultiplier);
     static void SetFirstBurstCount(engine::ParticleSystem* system, float count);
     static void SetStartColor(engine::ParticleSystem* system, const engine::Color& color);
+    static void SetStartColor(engine::ParticleSystem* system, const engine::Gradient& gradient);
 
     engine::Vector3 m_sunBurstBaseScale{1.f, 1.f, 1.f};
     engine::Color m_gaugeArrowFeedbackImageBaseColor = engine::Color::white();

@@ -325,7 +325,8 @@ void GameManager::RaiseRoundReport() {
     report.score = GetScore();
     report.holeScore = m_holeScore;
     report.lastEarnedCoins = m_lastEarnedCoins;
-    report.landing = m_landingElementType;
+    // A splash stops the round before the ball reports that landing, so the sunk ball says it.
+    report.landing = m_ball && m_ball->isInWater() ? WorldElement::WorldElementType::Water : m_landingElementType;
     report.perfect = m_isPerfectShot;
     report.putts = m_puttCount;
     onRoundReport.Invoke(report);
@@ -367,6 +368,9 @@ bool GameManager::ResetGame() {
     m_totalRotation = 0.f;
     m_lastAngle = 0.f;
     if (feedback) feedback->ResetFeedbacks();
+    // The reset puts the fire out; the fire rule runs only in flight, so it would never clear the
+    // flag of a drive that ended burning, and the next perfect drive would light no fire.
+    fireTrailActive = false;
     if (m_ball) {
         m_ball->ResetBall();
         if (m_ball->body) m_ball->body->SetPosition({0.f, -3.523596f});

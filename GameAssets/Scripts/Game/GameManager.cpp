@@ -15,6 +15,7 @@
 #include "Helpers/GeometryHelper.h"
 #include "Scene/MainScene/MainSceneManager.h"
 #include "Scene/MainScene/UI/Panels/MainPanel.h"
+#include "UI/UISounds.h"
 #include "World/PlanetBuilder.h"
 #include "World/PlaygroundMesh.h"
 #include "engine/audio/AudioClip.h"
@@ -316,8 +317,10 @@ void GameManager::PrepareShot() {
             m_basketer->PlayPerfectShootAnimation();
         }
         if (feedback) feedback->OnPerfectShotUIFeedback();
-    } else if (m_basketer) {
-        m_basketer->PlayShootAnimation();
+        Game::UI::UISounds::PlayJaugePerfectSound();
+    } else {
+        if (m_basketer) m_basketer->PlayShootAnimation();
+        Game::UI::UISounds::PlayJaugeNonPerfectSound();
     }
     if (feedback) feedback->OnShotGaugeStop(m_shotAngle);
     if (m_shotArea) m_shotArea->onPress.Remove(this, &GameManager::PrepareShot);

@@ -3,6 +3,7 @@
 #include "ApplicationManager.h"
 #include "UI/Spinner.h"
 #include "UI/UIFactory.h"
+#include "engine/app/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -80,6 +81,7 @@ engine::Routine LoadingScreen::EndSplash() {
         ApplicationManager::isInitialized() ? static_cast<float>(ApplicationManager::config().application.splashScreenDuration) : 0.f;
     while (m_splashScreenApparitionTime + duration > engine::Time::time()) co_await engine::NextFrame{};
     auto finish = [this] {
+        engine::Log::Info(engine::Log::Str("splash: hidden at ", engine::App::clock(), " s"));
         SetActive(m_viewPortFront, false);
         SetActive(m_viewPortBack, false);
         if (m_loader) m_loader->SetActive(true);
@@ -98,18 +100,19 @@ LoadingScreen* LoadingScreen::Create(int sortingOrder) {
     engine::Canvas* canvas = engine::Canvas::Create("LoadingScreen", sortingOrder);
     engine::RectTransform* root = canvas->rectTransform();
     UIFactory::Veil(root, engine::Color(0.11f, 0.13f, 0.32f, 1.f));
-    engine::RectTransform* logo = UIFactory::Node("Logo", root, {0.5f, 0.5f}, {0.f, 260.f}, {760.f, 354.f});
+    // Where the splash picture has its logo, so the splash fades onto the same logo.
+    engine::RectTransform* logo = UIFactory::Node("Logo", root, {0.5f, 0.5f}, {0.f, 240.f}, {900.f, 420.f});
     UIFactory::Picture(logo, "ui_logo")->preserveAspect = true;
     engine::RectTransform* loader = UIFactory::Node("Loader", root, {0.5f, 0.5f}, {0.f, -180.f}, {170.f, 170.f});
     UIFactory::Picture(loader, "ui_icon_wheel");
     loader->gameObject()->AddComponent<Spinner>();
+    loader->gameObject()->SetActive(false);  // the end of the boot splash switches it on
     engine::RectTransform* message = UIFactory::Node("Message", root, {0.5f, 0.5f}, {0.f, -380.f}, {960.f, 120.f});
     engine::Text* text = UIFactory::Label(message, "", 50, engine::Color::white());
     text->resizeTextForBestFit = true;
-    engine::Image* back = UIFactory::Picture(UIFactory::Fill("SplashBack", root), "ui_splash");
-    engine::RectTransform* frontRect = UIFactory::Fill("SplashFront", root, 90.f);
-    engine::Image* front = UIFactory::Picture(frontRect, "ui_logo");
-    front->preserveAspect = true;
+    // The splash: the sky's colour behind the splash picture, which already holds the logo.
+    engine::Image* back = UIFactory::Picture(UIFactory::Fill("SplashBack", root), "", engine::Color(0.31f, 0.72f, 0.94f, 1.f));
+    engine::Image* front = UIFactory::Picture(UIFactory::Fill("SplashFront", root), "ui_splash");
     back->gameObject()->SetActive(false);
     front->gameObject()->SetActive(false);
     auto* screen = canvas->gameObject()->AddComponent<LoadingScreen>();

@@ -46,11 +46,13 @@ void UICurrencyUpdater::UpdateValue() {
     }
     // A decrease ends inside this call, before the handle could be stored.
     m_counting = true;
+    const uint64_t count = ++m_countNumber;
     const engine::RoutineHandle handle = StartCoroutine(AnimateValue(diff, animDuration));
-    if (m_counting) m_animation = handle;
+    if (m_counting && m_countNumber == count) m_animation = handle;
 }
 
 engine::Routine UICurrencyUpdater::AnimateValue(uint64_t diff, float duration) {
+    const uint64_t count = m_countNumber;
     double f = static_cast<double>(currentDisplayed);
     const double perSecond = static_cast<double>(diff) / static_cast<double>(duration);
     while (currentDisplayed < toDisplayValue) {
@@ -61,9 +63,12 @@ engine::Routine UICurrencyUpdater::AnimateValue(uint64_t diff, float duration) {
         if (v != currentDisplayed) SetAmount(v);
     }
     SetAmount(toDisplayValue);
+    // The handle is still held while the end event runs, so a handler that counts on starts from
+    // the amount just set; the handle is cleared only if that handler started no count of its own.
+    if (onAnimationEndEvent.HasHandlers()) onAnimationEndEvent.Invoke();
+    if (m_countNumber != count) co_return;
     m_counting = false;
     m_animation = {};
-    if (onAnimationEndEvent.HasHandlers()) onAnimationEndEvent.Invoke();
 }
 
 void UICurrencyUpdater::SetAmount(uint64_t amount) {

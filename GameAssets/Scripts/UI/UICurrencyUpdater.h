@@ -42,6 +42,7 @@ private:
 
     engine::RoutineHandle m_animation;
     bool m_counting = false;
+    uint64_t m_countNumber = 0;  // counts the count-ups started, so each knows whether it is the latest
 };
 
 }  // namespace Game::UI

@@ -55,6 +55,8 @@ const char* const kLayer = "World";
 constexpr float kTeeHeight = 0.275f;
 constexpr float kTeeBack = 1.6f;
 constexpr float kTeeFront = 0.45f;
+// Sector angles are degrees from the +x axis, clockwise: the tee at the top of the planet is at -90.
+constexpr float kTopAngle = -90.f;
 
 std::shared_ptr<engine::Sprite> SpriteOf(const std::string& name) {
     // Without a loaded manifest (tools, tests) objects are built undrawn rather than logged.
@@ -225,34 +227,57 @@ private:
         }
     }
 
-    // The solid ground: a disc at the planet radius that dips to each pond's bed.
+    // The solid ground: a disc at the planet radius that dips to each pond's bed. The path runs
+    // once round the planet from the tee, where the ground is solid, with every pond's angles
+    // brought into that turn: a pond authored at a negative angle keeps its dip instead of being
+    // laid over again by the end of the walk.
     void BuildGroundCollider(GameObject* go) {
         std::vector<Vector2> path;
         const float step = 0.5f;
-        float a = 0.f;
         auto at = [](float radius, float degrees) -> Vector2 {
             return SectorGeometry::Point(radius, degrees * SectorGeometry::deg2Rad);
         };
-        for (const PlanetData::Pond* pond : PondsInOrder()) {
-            for (; a < pond->startAngle; a += step) path.push_back(at(R, a));
-            path.push_back(at(R, pond->startAngle));
-            path.push_back(at(pond->startRadius - 1.f, pond->startAngle));
-            path.push_back(at(pond->startRadius - 1.f, pond->startAngle + pond->angle));
-            path.push_back(at(R, pond->startAngle + pond->angle));
-            a = pond->startAngle + pond->angle + step;
+        float a = kTopAngle;
+        for (const PondSpan& pond : PondSpans(kTopAngle)) {
+            for (; a < pond.start; a += step) path.push_back(at(R, a));
+            path.push_back(at(R, pond.start));
+            path.push_back(at(pond.bed - 1.f, pond.start));
+            path.push_back(at(pond.bed - 1.f, pond.end));
+            path.push_back(at(R, pond.end));
+            a = pond.end + step;
         }
-        for (; a < 360.f; a += step) path.push_back(at(R, a));
+        for (; a < kTopAngle + 360.f; a += step) path.push_back(at(R, a));
         auto* c = go->AddComponent<engine::PolygonCollider2D>();
         c->SetPath(0, path);
         Tag(go, Type::Fair);
         m->m_planetCollider = c;
     }
 
-    std::vector<const PlanetData::Pond*> PondsInOrder() const {
-        std::vector<const PlanetData::Pond*> out;
-        for (const auto& p : d.ponds) out.push_back(&p);
-        std::sort(out.begin(), out.end(), [](auto* x, auto* y) { return x->startAngle < y->startAngle; });
-        return out;
+    struct PondSpan {
+        float start, end, bed;
+    };
+    // The ponds in walk order, each start brought into [from, from + 360) and each end kept inside
+    // that turn; overlapping ponds merge into one dip to the deeper bed.
+    std::vector<PondSpan> PondSpans(float from) const {
+        std::vector<PondSpan> spans;
+        for (const auto& p : d.ponds) {
+            if (!(p.angle > 0.f)) continue;
+            float start = std::fmod(p.startAngle - from, 360.f);
+            if (start < 0.f) start += 360.f;
+            start += from;
+            spans.push_back({start, std::min(start + p.angle, from + 360.f), p.startRadius});
+        }
+        std::sort(spans.begin(), spans.end(), [](const PondSpan& x, const PondSpan& y) { return x.start < y.start; });
+        std::vector<PondSpan> merged;
+        for (const PondSpan& s : spans) {
+            if (!merged.empty() && s.start <= merged.back().end) {
+                merged.back().end = std::max(merged.back().end, s.end);
+                merged.back().bed = std::min(merged.back().bed, s.bed);
+            } else {
+                merged.push_back(s);
+            }
+        }
+        return merged;
     }
 
     PlaygroundMesh* SurfaceMesh(GameObject* go, const PlanetData::Green& g, bool drawn, const std::string& sprite,
@@ -374,10 +399,13 @@ private:
     void BuildPond(const PlanetData::Pond& p, size_t index, Transform* parent) {
         GameObject* go = Child("pond_" + std::to_string(index), parent);
         go->SetLayer(engine::Physics2D::waterLayer);
-        const std::string& sprite = d.decorations.waterSprite;
-        auto material = SectorMaterial(sprite, d.palette.water, {2.f / SpriteSize(sprite).x, 1.f / SpriteSize(sprite).y});
-        if (!m->m_seaSparklesMaterial) m->m_seaSparklesMaterial = material;
-        auto* filter = AddMesh(go, material, kPonds);
+        // Every pond draws with the one water material, so the manager's sparkle scroll moves them all.
+        if (!m->m_seaSparklesMaterial) {
+            const std::string& sprite = d.decorations.waterSprite;
+            m->m_seaSparklesMaterial =
+                SectorMaterial(sprite, d.palette.water, {2.f / SpriteSize(sprite).x, 1.f / SpriteSize(sprite).y});
+        }
+        auto* filter = AddMesh(go, m->m_seaSparklesMaterial, kPonds);
         auto* mesh = go->AddComponent<WaterMesh>();
         mesh->precision = p.precision;
         mesh->startAngle = p.startAngle;

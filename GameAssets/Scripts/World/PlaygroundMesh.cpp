@@ -111,7 +111,10 @@ void PlaygroundMesh::Configure(float startAngle_, float angle_, float endRadius_
     endRadius = endRadius_ + 0.11f;
     Reset();
     if (haveStart) {
-        while (m_wave.length() < 2) m_wave.AddKey(static_cast<float>(m_wave.length()), 0.f);
+        // Two keys to move: pad at 0, then at 1. A key added at a time already taken replaces the
+        // one there, so each time is tried once rather than until the count grows.
+        for (float t : {0.f, 1.f})
+            if (m_wave.length() < 2) m_wave.AddKey(t, 0.f);
         m_wave.MoveKey(0, {0.f, amplitude, 0.f, 0.f});
         m_wave.MoveKey(1, {1.f, amplitude, 0.f, 0.f});
     }

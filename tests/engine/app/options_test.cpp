@@ -18,7 +18,8 @@ TEST(AppOptionsTest, ParsesTheAutomationOptions) {
     std::string err;
     ASSERT_TRUE(ParseArgs({"--headless", "--no-render", "--seed", "42", "--fixed-dt", "0.0166", "--autoplay", "3",
                            "--screenshot-at", "1.5:a.png", "--screenshot-at", "3:dir/b.png", "--max-seconds", "60",
-                           "--data-dir", "D", "--report", "r.json", "--time-service", "http://127.0.0.1:1"},
+                           "--data-dir", "D", "--report", "r.json", "--time-service", "http://127.0.0.1:1", "--panel",
+                           "EndGamePanel", "--monkey"},
                           o, err))
         << err;
     EXPECT_TRUE(o.headless);
@@ -26,10 +27,12 @@ TEST(AppOptionsTest, ParsesTheAutomationOptions) {
     EXPECT_EQ(*o.seed, 42u);
     EXPECT_DOUBLE_EQ(*o.fixedDt, 0.0166);
     EXPECT_EQ(o.autoplayRounds, 3);
+    EXPECT_TRUE(o.monkey);
     ASSERT_EQ(o.screenshots.size(), 2u);
     EXPECT_DOUBLE_EQ(o.screenshots[1].time, 3.0);
     EXPECT_EQ(o.screenshots[1].path, "dir/b.png");
     EXPECT_EQ(o.dataDir, "D");
+    EXPECT_EQ(o.panel, "EndGamePanel");
 }
 
 TEST(AppOptionsTest, RejectsMalformedCommandLines) {
@@ -37,6 +40,8 @@ TEST(AppOptionsTest, RejectsMalformedCommandLines) {
         {"--seed", "-1"},          {"--seed", "4294967296"}, {"--fixed-dt", "0"},   {"--fixed-dt", "nan"},
         {"--screenshot-at", "x"},  {"--screenshot-at", "1:"}, {"--max-seconds"},     {"--no-render"},
         {"--window", "10x10"},     {"--bogus"},               {"--autoplay", "2x"},
+        {"--panel"},
+        {"--monkey"},
     };
     for (const auto& args : bad) {
         AppOptions o;
@@ -64,10 +69,25 @@ TEST(InputScriptTest, ParsesTimedEventsAndHandsThemOutOnce) {
     EXPECT_TRUE(s.finished());
 }
 
+TEST(InputScriptTest, BackEventsTakeTheirPlaceInTime) {
+    engine::InputScript s;
+    std::string err;
+    ASSERT_TRUE(s.Parse(R"([{"t": 0.5, "press": [10, 20]}, {"t": 1, "back": true}, {"t": 1, "release": [10, 20]}])", err))
+        << err;
+    const auto due = s.TakeDue(1.0);
+    ASSERT_EQ(due.size(), 3u);
+    EXPECT_FALSE(due[0].back);
+    EXPECT_TRUE(due[1].back);
+    EXPECT_EQ(due[2].phase, engine::PointerPhase::Up);
+}
+
 TEST(InputScriptTest, RejectsBadScriptsWithTheEventNamed) {
     const std::vector<std::string> bad = {
         "{}", "[{\"press\": [1, 2]}]", "[{\"t\": 2, \"press\": [1, 2]}, {\"t\": 1, \"release\": [1, 2]}]",
-        "[{\"t\": 1, \"press\": [1]}]", "[{\"t\": 1, \"press\": [1, 2], \"drag\": [1, 2]}]", "[{\"t\": 1}]", "not json"};
+        "[{\"t\": 1, \"press\": [1]}]", "[{\"t\": 1, \"press\": [1, 2], \"drag\": [1, 2]}]", "[{\"t\": 1}]", "not json",
+        // Found by fuzzing: a coordinate beyond float range became an infinite touch point.
+        "[{\"t\": 1, \"press\": [1e39, 2]}]", "[{\"t\": 1, \"drag\": [1, -99999]}]",
+        "[{\"t\": 1, \"back\": false}]", "[{\"t\": 1, \"back\": 1}]", "[{\"t\": 1, \"back\": true, \"press\": [1, 2]}]"};
     for (const auto& text : bad) {
         engine::InputScript s;
         std::string err;

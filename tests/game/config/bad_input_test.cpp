@@ -71,6 +71,12 @@ const BadCase kCases[] = {
     {"ball count", "GameAssets.json", [](json& j) { j["balls"].erase(5); }, "GameAssets.json: balls: ", "6 balls"},
     {"colour", "GameAssets.json", [](json& j) { j["planets"][1]["birdsColor"] = "#GG0000"; },
      "GameAssets.json: planets[1].birdsColor: ", "not a colour"},
+    {"gradient without colours", "GameAssets.json",
+     [](json& j) { j["planets"][2]["birdsColor"] = {{"colorKeys", json::array()}}; },
+     "GameAssets.json: planets[2].birdsColor.colorKeys: ", "at least one colour key"},
+    {"gradient key time", "GameAssets.json",
+     [](json& j) { j["planets"][0]["landParticlesColor"][1]["colorKeys"][0]["time"] = 2; },
+     "GameAssets.json: planets[0].landParticlesColor[1].colorKeys[0].time: ", "within 0..1"},
     {"landing colours", "GameAssets.json", [](json& j) { j["planets"][0]["landParticlesColor"].erase(3); },
      "GameAssets.json: planets[0].landParticlesColor: ", "needs 4"},
     {"character name type", "GameAssets.json", [](json& j) { j["basketers"][3]["name"] = 5; },
@@ -117,6 +123,8 @@ TEST(BadInput, UnparsableOrMissingFiles) {
     } cases[] = {
         {"GameConfig.json", "{\"game\": {", "GameConfig.json: not valid JSON"},
         {"GameAssets.json", "[1, 2,", "GameAssets.json: not valid JSON"},
+        // Found by fuzzing: a number beyond double range threw past the reader.
+        {"GameConfig.json", "{\"game\": {\"powerBase\": 1e3082}}", "GameConfig.json: not readable JSON"},
         {"GameAssets.json", "[]", "GameAssets.json: (root): expected an object"},
         {"GameConfig.json", nullptr, "GameConfig.json: cannot open"},
     };

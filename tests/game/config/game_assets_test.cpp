@@ -65,6 +65,18 @@ TEST_F(AuthoredAssets, CatalogSizes) {
     }
 }
 
+// The landing and bird colours are gradients: each of their keys is read.
+TEST_F(AuthoredAssets, PlanetEffectColoursAreGradients) {
+    const auto& meadow = assets.planets.at(0);
+    const engine::Gradient& water = meadow.landParticlesColor.at(2);
+    ASSERT_EQ(water.colorKeys().size(), 2u);
+    EXPECT_EQ(water.Evaluate(0.f), engine::Color(0x4F / 255.f, 0xB3 / 255.f, 0xE8 / 255.f, 1.f));
+    EXPECT_EQ(water.Evaluate(1.f), engine::Color(0x8D / 255.f, 0xCE / 255.f, 0xF0 / 255.f, 1.f));
+    ASSERT_EQ(meadow.birdsColor.colorKeys().size(), 2u);
+    EXPECT_EQ(meadow.birdsColor.Evaluate(0.f), engine::Color::white());
+    EXPECT_NE(meadow.birdsColor.Evaluate(1.f), engine::Color::white());
+}
+
 TEST_F(AuthoredAssets, MissionsSitAtTheirTypeWithSeveralLevelsAndRewardKinds) {
     ASSERT_EQ(assets.missions.size(), static_cast<size_t>(GameAssets::missionSlotCount));
     std::set<GiftType> rewardKinds;

@@ -87,6 +87,12 @@ protected:
         gm = engine::Runtime::Instance().FindObjectOfType<GameManager>();
         ASSERT_NE(gm, nullptr);
         Frames(1);
+        // Round tests play one round after another: the next one follows at once, as when the
+        // end-of-round panel's coins are taken the moment it opens.
+        if (nextRoundAtGameOver)
+            gm->onGameOver.Add([this] {
+                if (gm->m_mainSceneManager) gm->m_mainSceneManager->ResetGame();
+            });
         ball = gm->m_ball;
         ASSERT_NE(ball, nullptr);
         ASSERT_NE(gm->m_planet, nullptr);
@@ -121,6 +127,7 @@ protected:
         return {c.x, c.y};
     }
 
+    bool nextRoundAtGameOver = false;
     std::filesystem::path m_dir;
     Game::ApplicationManager* m_app = nullptr;
     GameManager* gm = nullptr;

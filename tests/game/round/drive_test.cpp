@@ -2,8 +2,13 @@
 #include <cmath>
 
 #include "Game/Basketer.h"
+#include "Game/FeedbackManager.h"
 #include "Game/GolferTeeBall.h"
 #include "RoundFixture.h"
+#include "UI/UISounds.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace roundtest {
@@ -83,12 +88,76 @@ TEST_F(RoundTest, BallModifiersFollowTheSelectedBall) {
 }
 
 TEST_F(RoundTest, TapAtTheWindowEdgesIsNotPerfect) {
+    nextRoundAtGameOver = true;
     BuildWorld();
     for (float angle : {28.f, 34.f, 31.f}) {
         Drive(angle);
         EXPECT_EQ(gm->isPerfectShot(), angle == 31.f) << angle;
         gm->StopGame();
         Seconds(1.0);  // the scene controller resets the round after the end delay
+    }
+}
+
+// The tap sounds the gauge: the perfect sound inside the window, the other one outside it.
+TEST_F(RoundTest, TheTapPlaysTheGaugeSoundOfItsWindow) {
+    Game::UI::UISounds* sounds;
+    const std::string folder = engine::AudioClip::folder();
+    {
+        engine::ConstructionScope scope;
+        engine::AudioClip::SetFolder(std::string(PLANETEE_BINARY_DIR) + "/assets/audio");
+        sounds = Game::UI::UISounds::Create();
+    }
+    nextRoundAtGameOver = true;
+    BuildWorld();
+    for (float angle : {31.f, 20.f}) {
+        SCOPED_TRACE(angle);
+        sounds->m_jaugePerfectSound->Stop();
+        sounds->m_jaugeNonPerfectSound->Stop();
+        Seconds(0.6);
+        TapAt(angle);
+        EXPECT_EQ(sounds->m_jaugePerfectSound->isPlaying(), angle == 31.f);
+        EXPECT_EQ(sounds->m_jaugeNonPerfectSound->isPlaying(), angle != 31.f);
+        ASSERT_TRUE(FramesUntil([&] { return gm->gameState() == GameManager::GameState::Fairway; }, 4.0));
+        gm->StopGame();
+        Seconds(1.0);
+    }
+    engine::AudioClip::SetFolder(folder);
+}
+
+// A drive that ends while the fire burns leaves no stale fire flag: the reset puts the fire out
+// and clears it, so the next perfect drive lights the fire again.
+TEST_F(RoundTest, TheResetClearsTheFireWithItsVisuals) {
+    nextRoundAtGameOver = true;
+    BuildWorld();
+    engine::ParticleSystem* fire = gm->feedback->m_perfectShotParticlesBall2;
+    ASSERT_NE(fire, nullptr);
+    for (int drive = 0; drive < 2; ++drive) {
+        SCOPED_TRACE(drive);
+        Drive(31.f);
+        ASSERT_TRUE(FramesUntil([&] { return gm->fireTrailActive; }, 2.0));
+        EXPECT_TRUE(fire->isPlaying());
+        gm->StopGame();  // the ball is still fast
+        Seconds(1.0);    // the scene controller resets the round after the end delay
+        ASSERT_EQ(gm->gameState(), GameManager::GameState::None);
+        EXPECT_FALSE(gm->fireTrailActive);
+        EXPECT_FALSE(fire->isPlaying());
+    }
+}
+
+// The landing and bird-smash effects start their particles with the planet's gradients.
+TEST_F(RoundTest, EffectsTakeThePlanetsColourGradients) {
+    BuildWorld();
+    const Game::GameAssets::WorldData& world = Game::ApplicationManager::assets().planets.at(datas().selectedWorldId());
+    const struct {
+        engine::ParticleSystem* system;
+        const engine::Gradient* gradient;
+    } cases[] = {{gm->feedback->m_landWaterParticles, &world.landParticlesColor.at(2)},
+                 {gm->feedback->m_birdSmashParticles, &world.birdsColor}};
+    for (const auto& c : cases) {
+        ASSERT_NE(c.system, nullptr);
+        const engine::MinMaxGradient& start = c.system->main.startColor;
+        EXPECT_EQ(start.mode, engine::MinMaxGradient::Mode::Gradient);
+        for (float t : {0.f, 0.5f, 1.f}) EXPECT_EQ(start.gradient().Evaluate(t), c.gradient->Evaluate(t)) << t;
     }
 }
 

@@ -17,6 +17,7 @@ protected:
         settings().baseCoinMultiplier = 1.f;
         settings().moneyMultiplier = 1.f;
         settings().holescoreMultipliers = {2, 3, 5, 4, 6, 8};
+        nextRoundAtGameOver = true;
         BuildWorld();
         gm->onGameOver.Add([this] { m_gameOverAt = engine::Time::time(); });
         GameManager::onRoundReport.Add([this](const GameManager::RoundReport& r) { m_report = r; });

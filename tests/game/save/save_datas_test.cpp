@@ -316,3 +316,29 @@ TEST_F(SaveDatasTest, FailedWriteIsLoggedAndTheNextSaveTriesAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save holding a planet's record without its id in the unlocked list (an earlier build, or a
+// repaired file): unlocking the planet adds the id and keeps the record's coins, levels, goal and
+// best distance.
+TEST_F(SaveDatasTest, UnlockingAPlanetKeepsTheRecordTheSaveAlreadyHolds) {
+    SavedDatas saved;
+    WorldData record(3, 2, 700);
+    record.coins = 900;
+    record.strengthLevel = 4;
+    saved.worldDatas[2] = record;
+    WriteFile(saved.Serialize());
+    GameDatas datas;
+    datas.LoadDatas();
+    ASSERT_FALSE(datas.IsWorldUnlocked(2));
+    ASSERT_EQ(datas.savedDatas().worldDatas.count(2), 1u);
+    const WorldData before = datas.savedDatas().worldDatas.at(2);
+    datas.UnlockWorld(2);
+    EXPECT_TRUE(datas.IsWorldUnlocked(2));
+    EXPECT_EQ(datas.savedDatas().worldDatas.at(2), before);
+    EXPECT_EQ(datas.GetWorldBestScore(2), 700);
+    EXPECT_EQ(datas.GetWorldCurrentGoal(2), 2);
+}
+
+}  // namespace

@@ -158,6 +158,24 @@ TEST_F(ShellTest, FocusCheckRecordsTheLaunchAndLeavingSchedulesOneReminder) {
     EXPECT_DOUBLE_EQ(pending[0].delaySeconds, 48 * 3600.0);
 }
 
+// A quit recorded after the trusted now (a clock set back, a restored save) gives a negative span
+// at both checks, which earns nothing, instead of wrapping to 136 years and the 48-hour cap.
+TEST_F(ShellTest, AQuitAfterTheTrustedNowGivesANegativeSpan) {
+    shelltest::FakeTimeService service;
+    ApplicationManager::timeServiceUrl = service.url();
+    ApplicationManager* app = CreateShell();
+    Game::GameDatas& d = *app->m_gameDatas;
+    d.SetLastApplicationQuitTime(Utc(2026, 6, 1, 12));
+    service.Answer(200, std::to_string(Utc(2026, 6, 1, 10)));
+    auto h = app->StartCoroutine(app->CheckAppLaunchTimes());
+    ASSERT_TRUE(FramesUntil([&] { return !engine::Runtime::Instance().routines().IsRunning(h.id); }));
+    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit, -2 * 3600);
+    service.Answer(200, std::to_string(Utc(2026, 6, 1, 11)));
+    h = app->StartCoroutine(app->CheckAppFocusTimes());
+    ASSERT_TRUE(FramesUntil([&] { return !engine::Runtime::Instance().routines().IsRunning(h.id); }));
+    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit, -3600);
+}
+
 TEST_F(ShellTest, LeavingBeforeAnyCheckKeepsTheOldQuitTime) {
     ApplicationManager* app = CreateShell();
     app->m_gameDatas->SetLastApplicationQuitTime(1234);

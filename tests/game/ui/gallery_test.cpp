@@ -90,6 +90,11 @@ TEST_F(GalleryTest, OpensStacksAndClosesItsScreens) {
     Press("Video ad");
     Frames(10);
     Shot("gallery_ad");
+    Press("Close");  // greyed out while the video plays
+    Frames(2);
+    EXPECT_NE(engine::GameObject::Find("EditorRewardedVideo"), nullptr);
+    Frames(6 * 60);
+    Shot("gallery_ad_end");
     Press("Close");
     Frames(2);
     EXPECT_EQ(engine::GameObject::Find("EditorRewardedVideo"), nullptr);

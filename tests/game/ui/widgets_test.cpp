@@ -218,6 +218,30 @@ TEST_F(CounterTest, HiddenCountersWaitAndResumeWhenShown) {
     EXPECT_EQ(ends, 1);
 }
 
+// A handler of the end event that counts on starts from the value just reached and keeps the
+// new count's handle: the amount is set and the event raised before the old handle is cleared.
+TEST_F(CounterTest, ACountStartedByTheEndEventContinuesFromTheTarget) {
+    Frames(1);
+    bool chained = false;
+    counter->onAnimationEndEvent.Add([&] {
+        if (chained) return;
+        chained = true;
+        counter->toDisplayValue = 2000;
+        counter->UpdateValue();
+    });
+    counter->UpdateValue(0, 1000);
+    counter->TriggerUpdate(1.f);
+    Frames(12, 0.1);
+    ASSERT_TRUE(chained);
+    EXPECT_TRUE(counter->isCounting());
+    EXPECT_GE(Shown(), 1000u);
+    EXPECT_LT(Shown(), 2000u);
+    Frames(12, 0.1);
+    EXPECT_EQ(Shown(), 2000u);
+    EXPECT_EQ(ends, 2);
+    EXPECT_FALSE(counter->isCounting());
+}
+
 TEST_F(CounterTest, TheLargestTargetEndsExactly) {
     Frames(1);
     counter->UpdateValue(0, std::numeric_limits<uint64_t>::max());

@@ -221,6 +221,25 @@ TEST_F(GreenTest, ConfigureShapesTheWave) {
     EXPECT_FLOAT_EQ(g->wave().keys().front().value, 0.f);  // no lips without haveStart
 }
 
+// The lips need two keys to move: a curve with fewer is padded at 0 and 1 without replacing the
+// key it has, whatever its time (one key at time 1 used to make the padding loop forever).
+TEST_F(GreenTest, ConfigureWithFewerThanTwoKeysGetsBothLips) {
+    PlaygroundMesh* g = MakeGreen();
+    const std::vector<std::vector<engine::Keyframe>> curves = {
+        {}, {{0.f, 0.f, 0.f, 0.f}}, {{1.f, 0.f, 0.f, 0.f}}, {{0.5f, 0.2f, 0.f, 0.f}}};
+    for (const auto& start : curves) {
+        SCOPED_TRACE(start.empty() ? -1.f : start[0].time);
+        g->SetWave(engine::AnimationCurve(start));
+        g->Configure(-95.f, 2.5f, 496.f, 0.4f, 0, -1, true);
+        const auto& keys = g->wave().keys();
+        ASSERT_EQ(keys.size(), 2u);
+        EXPECT_EQ(keys[0].time, 0.f);
+        EXPECT_EQ(keys[1].time, 1.f);
+        EXPECT_FLOAT_EQ(keys[0].value, 0.4f);
+        EXPECT_FLOAT_EQ(keys[1].value, 0.4f);
+    }
+}
+
 TEST_F(MeshTest, WaterMeshAndColliders) {
     auto* go = Make("pond");
     auto* filter = go->AddComponent<engine::MeshFilter>();

@@ -157,13 +157,17 @@ TEST_F(PlanetManagerTest, DecorationWalkCountsAndPlacement) {
 }
 
 TEST_F(PlanetManagerTest, FrameTurnsCloudsBirdsAndParallax) {
-    PlanetManager* m = PlanetBuilder::Build(SmallPlanet(20.f), nullptr);
+    PlanetData d = SmallPlanet(20.f);
+    d.ponds.push_back({60.f, 5.f, 1.f, 18.f, 20.f, 10});
+    PlanetManager* m = PlanetBuilder::Build(d, nullptr);
     Frame();
     const float dt = engine::Time::deltaTime();
     EXPECT_NEAR(m->transform()->Find("Clouds")->localRotation(), 0.1f * dt, 1e-6f);
     EXPECT_NEAR(m->transform()->Find("Birds")->localRotation(), 2.f * dt, 1e-6f);
-    auto* water = m->transform()->Find("Ponds/pond_0")->gameObject()->GetComponent<engine::MeshRenderer>();
-    EXPECT_NEAR(water->sharedMaterial->mainTextureOffset.y, 0.1f * dt, 1e-6f);  // the sea sparkle
+    for (const char* pond : {"Ponds/pond_0", "Ponds/pond_1"}) {  // the sea sparkle moves in every pond
+        auto* water = m->transform()->Find(pond)->gameObject()->GetComponent<engine::MeshRenderer>();
+        EXPECT_NEAR(water->sharedMaterial->mainTextureOffset.y, 0.1f * dt, 1e-6f) << pond;
+    }
     m->UpdateParalax(40.f);
     EXPECT_NEAR(m->transform()->Find("Paralax/layer_0")->rotation(), 20.f, 1e-4f);
     EXPECT_FLOAT_EQ(m->endRadius(), 20.f);

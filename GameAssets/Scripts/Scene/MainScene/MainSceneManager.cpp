@@ -348,11 +348,20 @@ void MainSceneManager::OpenJackpotPopup(uint64_t lastEarnedCoins) {
 
 // --- Planet changes ---
 
+// A planet outside the catalog is never selected: the world could not be built.
+bool MainSceneManager::IsPlanetInCatalog(int worldId) {
+    return worldId >= 0 && worldId < static_cast<int>(ApplicationManager::assets().planets.size());
+}
+
 void MainSceneManager::OnNextWorld() {
-    m_worldChange = true;
     GameDatas& datas = ApplicationManager::datas();
     const int next = datas.selectedWorldId() + 1;
-    if (next < static_cast<int>(ApplicationManager::assets().planets.size())) datas.UnlockWorld(next);
+    if (!IsPlanetInCatalog(next)) {
+        engine::Log::Warning("MainSceneManager: no planet after the last one; travel ignored");
+        return;
+    }
+    m_worldChange = true;
+    datas.UnlockWorld(next);
     datas.SetSelectedWorldId(next);
     UpdateDistance(0);
     ApplicationManager::SaveGameDatas();
@@ -360,13 +369,15 @@ void MainSceneManager::OnNextWorld() {
 }
 
 void MainSceneManager::OnWorldChange(int worldId) {
+    if (!IsPlanetInCatalog(worldId)) {
+        engine::Log::Warning(engine::Log::Str("MainSceneManager: planet ", worldId, " is not in the catalog; travel ignored"));
+        return;
+    }
     m_worldChange = true;
     GameDatas& datas = ApplicationManager::datas();
-    const auto& planets = ApplicationManager::assets().planets;
-    if (worldId >= 0 && worldId < static_cast<int>(planets.size())) {
-        datas.UnlockWorld(worldId);
-        AnalyticsManager::NewDesignEvent("world_unlock", "type", planets[static_cast<size_t>(worldId)].name, false);
-    }
+    datas.UnlockWorld(worldId);
+    AnalyticsManager::NewDesignEvent("world_unlock", "type",
+                                     ApplicationManager::assets().planets[static_cast<size_t>(worldId)].name, false);
     datas.SetSelectedWorldId(worldId);
     UpdateDistance(0);
     ApplicationManager::SaveGameDatas();
@@ -378,7 +389,7 @@ void MainSceneManager::OnWorldChange(int worldId) {
 void MainSceneManager::OnWorldStay() {
     GameDatas& datas = ApplicationManager::datas();
     const int next = datas.selectedWorldId() + 1;
-    if (next < static_cast<int>(ApplicationManager::assets().planets.size())) datas.UnlockWorld(next);
+    if (IsPlanetInCatalog(next)) datas.UnlockWorld(next);
     ApplicationManager::SaveGameDatas();
     if (m_gameManager) m_gameManager->StopOrbit();
     StartCoroutine(WaitForReset());

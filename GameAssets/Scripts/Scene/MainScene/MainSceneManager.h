@@ -126,6 +126,7 @@ private:
     engine::Routine WaitForReset();
     engine::Routine HideLoadingScreenAfter(float seconds);
     void FadeToBlackAndTravel();
+    static bool IsPlanetInCatalog(int worldId);
     bool GiveGoldenBallGift();
     void OpenRequestedScreen();
     void MaybeAskForRating(bool isFirstGoldenBall);

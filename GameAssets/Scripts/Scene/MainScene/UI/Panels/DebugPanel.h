@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <vector>
 
 #include "UI/AUIPanel.h"
 
@@ -6,14 +8,37 @@ namespace engine {
 class RectTransform;
 }
 
+namespace Game::UI {
+class PushButton;
+}
+
 namespace Game::Scene::MainScene::UI {
 
-// Placeholder until the screen is built: not registered with the UI manager (Create gives null).
+// The developer's panel: a button for every panel and popup of the scene, which opens it (a
+// panel with history), and one that opens the planet-quit prompt for the next planet.
 class DebugPanel : public Game::UI::AUIPanel {
 public:
+    // Set in the scene.
+    engine::RectTransform* m_panelsParent = nullptr;
+    engine::RectTransform* m_popupsParent = nullptr;
+    engine::RectTransform* m_panelList = nullptr;
+    engine::RectTransform* m_popupList = nullptr;
 
-    // The screen, hidden, under `parent` (a full-screen UI object); null while it does not exist.
+    // The screens' buttons, once built (first run).
+    const std::vector<Game::UI::PushButton*>& buttons() const { return m_buttons; }
+
+    void Start() override;
+    void OnDestroy() override;
+
+    // The screen, hidden, under `parent` (the scene's panels; the popups are its sibling "Popups").
     static DebugPanel* Create(engine::RectTransform* parent);
+
+private:
+    Game::UI::PushButton* AddButton(engine::RectTransform* list, const std::string& label);
+    void OpenPlanetQuitPopup();
+
+    std::vector<Game::UI::PushButton*> m_buttons;
+    std::vector<uint64_t> m_buttonIds;
 };
 
 }  // namespace Game::Scene::MainScene::UI

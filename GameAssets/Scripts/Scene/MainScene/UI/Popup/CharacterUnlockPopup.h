@@ -12,6 +12,7 @@ namespace Game::Scene::MainScene::UI {
 class CharacterUnlockPopup : public Game::UI::AUIPopup {
 public:
     void Init();
+    void AnimateSlide(int golferId);
 
     // The screen, hidden, under `parent` (a full-screen UI object); null while it does not exist.
     static CharacterUnlockPopup* Create(engine::RectTransform* parent);
