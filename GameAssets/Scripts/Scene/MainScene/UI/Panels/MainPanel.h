@@ -154,6 +154,7 @@ private:
     void SetVideoButtonsInteractable(bool value);
     void OnRewardedVideoAvailabilityChange(bool value);
     void OnUTCTimeUpdated();
+    void OnOfflineEarningsPopupClosed();
     void GetGoldenBall();
     void OnGoldenBallVideo();
     void OnBonusGoldenBallVideo();

@@ -13,6 +13,16 @@ namespace Game::Scene::MainScene::UI {
 
 using Game::UI::UIFactory;
 
+void OfflineEarningNotificationPopup::Awake() {
+    AConfirmPopup::Awake();
+    m_declineCloseId = Bind(m_declineButton, this, &OfflineEarningNotificationPopup::CloseAfterDecline);
+}
+
+void OfflineEarningNotificationPopup::OnDestroy() {
+    Unbind(m_declineButton, m_declineCloseId, this, &OfflineEarningNotificationPopup::CloseAfterDecline);
+    AConfirmPopup::OnDestroy();
+}
+
 void OfflineEarningNotificationPopup::OnAcceptButtonPressed() {
     GameDatas& datas = ApplicationManager::datas();
     datas.SetEnableOENotifications(true);

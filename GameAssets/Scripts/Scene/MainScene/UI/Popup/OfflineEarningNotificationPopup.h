@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 #include "UI/Popups/AConfirmPopup.h"
 
@@ -13,8 +14,15 @@ namespace Game::Scene::MainScene::UI {
 class OfflineEarningNotificationPopup : public Game::UI::AConfirmPopup {
 public:
     void OnAcceptButtonPressed() override;
+    void Awake() override;
+    void OnDestroy() override;
 
     static OfflineEarningNotificationPopup* Create(engine::RectTransform* parent);
+
+private:
+    // The decline button also closes the question, after its answer has been given.
+    void CloseAfterDecline() { Close(); }
+    uint64_t m_declineCloseId = 0;
 };
 
 }  // namespace Game::Scene::MainScene::UI

@@ -48,14 +48,6 @@ namespace {
 constexpr float kLabelHeight = 220.f;
 constexpr float kWindowHeight = 660.f;
 
-// The end-of-round panel takes the jackpot's result when it has the operation for it.
-template <class Panel>
-void ReportToEndOfRound(Panel* panel, int multiplier, bool played) {
-    if constexpr (requires { panel->OnCloseJackpotPopup(multiplier, played); }) {
-        if (panel) panel->OnCloseJackpotPopup(multiplier, played);
-    }
-}
-
 void KillTweensOf(engine::Component* c) {
     if (!c) return;
     engine::TweenManager::Instance().KillByTarget(c->transform());
@@ -527,7 +519,7 @@ void JackpotPopup::OnClose() {
     for (RewardBurst* b : {m_jackpotParticles, m_duringJackpotParticles, m_jackpotExplosion})
         if (b) b->Stop();
     if (UIManager && UIManager->HasPanel(typeid(EndGamePanel)))
-        ReportToEndOfRound(UIManager->GetPanel<EndGamePanel>(), m_jackpotMultiplier, m_hasPlayedJackpot);
+        UIManager->GetPanel<EndGamePanel>()->OnCloseJackpotPopup(m_jackpotMultiplier, m_hasPlayedJackpot);
     AClosablePopup::OnClose();
 }
 
