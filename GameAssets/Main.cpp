@@ -2,6 +2,7 @@
 #include <string>
 
 #include "Automation/AutoPlayer.h"
+#include "Automation/InvariantChecker.h"
 #include "Automation/RoundReportWriter.h"
 #include "Scenes/AuthoredData.h"
 #include "Scenes/InitScene.h"
@@ -33,7 +34,9 @@ bool Initialize(const engine::AppOptions& options) {
     scenes.Register("MainScene", BuildMainSceneWorld);
     scenes.Register("UIGallery", Game::Scenes::BuildUIGalleryScene);
     // Automation lives across scenes: the built-in player and the round report.
-    if (options.autoplayRounds > 0) Game::Automation::AutoPlayer::Install(options.autoplayRounds, options.seed.value_or(0));
+    if (options.autoplayRounds > 0)
+        Game::Automation::AutoPlayer::Install(options.autoplayRounds, options.seed.value_or(0), options.monkey);
+    if (options.monkey) Game::Automation::InvariantChecker::Install();
     if (!options.reportPath.empty()) Game::Automation::RoundReportWriter::Install(options.reportPath);
     return true;
 }

@@ -12,9 +12,11 @@
 #include "Game/GolferBuilder.h"
 #include "Game/InputManager.h"
 #include "Game/MobileInputs.h"
+#include "Game/ScreenShake.h"
 #include "Game/ShotArea.h"
 #include "Scene/MainScene/MainSceneManager.h"
 #include "Scene/MainScene/UI/Panels/MainPanel.h"
+#include "UI/UIParticles.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -268,6 +270,73 @@ void BuildFeedback(FeedbackManager* fx, Ball* ball, const Ui& ui, Transform* roo
     };
     fx->m_orbitClubParticlesTemplate = clubFx("OrbitClub", {"particle_flame", fire, 40.f, 2.f, 0.8f, 0.35f});
     fx->m_orbitClubExplosionParticlesTemplate = clubFx("OrbitClubExplosion", {"particle_spark", gold, 60.f, 10.f, 0.6f, 0.3f, 0.f, 180.f});
+    if (GameObject* camera = GameObject::Find("Main Camera")) fx->m_cameraShake = camera->AddComponent<ScreenShake>();
+
+    // Interface effects: the perfect tap's stars at the verdict; the coin bursts, the unlock
+    // confetti and the white flash on a canvas of their own over the screens.
+    using Game::UI::UIParticles;
+    UIParticles::Look stars;
+    stars.sprite = "particle_star";
+    stars.color = gold;
+    stars.endColor = {1.f, 1.f, 0.8f, 1.f};
+    stars.count = 40.f;
+    stars.speed = 1300.f;
+    stars.lifetime = 0.9f;
+    stars.size = 56.f;
+    stars.gravity = 600.f;
+    stars.radius = 80.f;
+    stars.spin = 360.f;
+    RectTransform* verdictAt = RectTransform::Create("PerfectShotUIParticles", ui.verdictContainer);
+    verdictAt->SetAnchors({0.5f, 0.62f}, {0.5f, 0.62f});
+    fx->m_perfectShotUIParticles = UIParticles::Create("Particles", verdictAt, stars)->system();
+    // Between the sun burst and the verdict's text.
+    verdictAt->transform()->SetAsFirstSibling();
+    ui.sunBurst->transform()->SetAsFirstSibling();
+
+    engine::Canvas* effects = engine::Canvas::Create("EffectsCanvas", 100);
+    RectTransform* overlay = effects->rectTransform();
+    // Where the end-of-round panel shows the round's coins.
+    RectTransform* coinsAt = RectTransform::Create("CoinEffects", overlay);
+    coinsAt->SetAnchors({0.5f, 0.f}, {0.5f, 0.f});
+    coinsAt->SetAnchoredPosition({0.f, 770.f});
+    UIParticles::Look burst;
+    burst.sprite = "particle_coin";
+    burst.color = white;
+    burst.count = 30.f;
+    burst.speed = 1700.f;
+    burst.lifetime = 1.1f;
+    burst.size = 70.f;
+    burst.gravity = 2200.f;
+    burst.radius = 60.f;
+    burst.spin = 240.f;
+    fx->m_collectCoinsExplosionParticles = UIParticles::Create("CoinExplosion", coinsAt, burst)->system();
+    UIParticles::Look stream = burst;
+    stream.count = 0.f;
+    stream.rate = 30.f;
+    stream.duration = 0.8f;
+    stream.cone = true;
+    stream.spread = 8.f;
+    stream.direction = 23.f;  // towards the home panel's balance in the top left corner
+    stream.speed = 2600.f;
+    stream.gravity = 0.f;
+    stream.lifetime = 0.7f;
+    stream.size = 64.f;
+    fx->m_collectCoinsParticles = UIParticles::Create("CoinStream", coinsAt, stream)->system();
+    UIParticles::Look confetti = stars;
+    confetti.sprite = "particle_sparkle";
+    confetti.color = {0.42f, 0.86f, 1.f, 1.f};
+    confetti.endColor = {1.f, 0.5f, 0.7f, 1.f};
+    confetti.count = 90.f;
+    confetti.speed = 1800.f;
+    confetti.lifetime = 1.6f;
+    confetti.gravity = 1000.f;
+    RectTransform* centre = RectTransform::Create("UnlockEffects", overlay);
+    centre->SetAnchors({0.5f, 0.6f}, {0.5f, 0.6f});
+    fx->m_characterUnlockParticles = UIParticles::Create("UnlockConfetti", centre, confetti)->system();
+    RectTransform* flash = FullScreen("WhiteFlash", overlay);
+    fx->m_whiteFlashImage = flash->gameObject()->AddComponent<engine::Image>();
+    fx->m_whiteFlashImage->SetColor({1.f, 1.f, 1.f, 0.f});
+    fx->m_whiteFlashImage->raycastTarget = false;
 }
 
 }  // namespace

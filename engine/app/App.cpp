@@ -17,6 +17,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
 #include "engine/render/Assets.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/RemoteSettings.h"
 #include "engine/render/Display.h"
@@ -94,6 +95,7 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
               [](const auto& a, const auto& b) { return a.time < b.time; });
 
     Application::SetPersistentDataPath(options.dataDir);
+    DeviceInfo::launchBrowser = !options.headless;
     Log::SetFile(options.dataDir + "/planetee.log");
     Random::InitState(options.seed.value_or(static_cast<uint32_t>(
         std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFFFFu)));

@@ -43,6 +43,12 @@ public:
     void Clear();
     bool IsRunning(uint64_t id) const { return m_routines.count(id) != 0; }
     size_t Count() const { return m_routines.size(); }
+    // The owner of every routine (null for a routine without one); for consistency checks.
+    std::vector<const Component*> Owners() const {
+        std::vector<const Component*> owners;
+        for (const auto& [id, state] : m_routines) owners.push_back(state->owner);
+        return owners;
+    }
 
     // Resumes the routines whose wait ends in this phase.
     void TickUpdate();

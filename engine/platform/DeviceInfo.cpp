@@ -37,6 +37,10 @@ bool DeviceInfo::OpenURL(const std::string& url) {
         Log::Warning(Log::Str("not opening '", url, "': only web addresses are opened"));
         return false;
     }
+    if (!launchBrowser) {
+        Log::Info(Log::Str("would open '", url, "' (no browser in this run)"));
+        return true;
+    }
     if (SDL_OpenURL(url.c_str()) != 0) {
         Log::Warning(Log::Str("cannot open '", url, "': ", SDL_GetError()));
         return false;

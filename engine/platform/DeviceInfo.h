@@ -18,8 +18,10 @@ public:
     static bool internetReachable() { return s_reachable; }
     static void SetInternetReachable(bool reachable) { s_reachable = reachable; }
 
-    // Opens the URL in the system browser through SDL; only http(s) URLs are opened.
+    // Opens the URL in the system browser through SDL; only http(s) URLs are opened. Headless
+    // runs (bots, soaks, tests) only log it: random presses must not start browsers.
     static bool OpenURL(const std::string& url);
+    static inline bool launchBrowser = true;
 
 private:
     static inline bool s_reachable = true;

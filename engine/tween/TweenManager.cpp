@@ -80,6 +80,13 @@ bool TweenManager::IsTweening(const void* target) const {
     });
 }
 
+std::vector<const void*> TweenManager::LiveTargets() const {
+    std::vector<const void*> targets;
+    for (const std::shared_ptr<TweenBase>& t : m_tweens)
+        if (t->IsControllable() && !t->IsComplete() && t->target()) targets.push_back(t->target());
+    return targets;
+}
+
 int TweenManager::ActiveCount() const {
     return static_cast<int>(std::count_if(m_tweens.begin(), m_tweens.end(),
                                           [](const std::shared_ptr<TweenBase>& t) { return t->IsControllable(); }));

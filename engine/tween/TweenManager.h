@@ -29,6 +29,8 @@ public:
     // A live, unfinished top-level tween on this target exists (playing or paused).
     bool IsTweening(const void* target) const;
     int ActiveCount() const;
+    // The targets of the live, unfinished top-level tweens (those that have one); for consistency checks.
+    std::vector<const void*> LiveTargets() const;
 
     // Easing of new value tweens that are given none.
     Ease defaultEase = Ease::OutQuad;

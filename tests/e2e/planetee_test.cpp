@@ -1,5 +1,6 @@
 // End-to-end runs of the game binary: start and quit, bad authored data, a scripted drive and its
-// report, the boot against a local time service, and a long autoplay session.
+// report, the boot against a local time service, a long autoplay session, a monkey session, and
+// restarts after a kill.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -7,11 +8,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -250,6 +253,62 @@ TEST_F(PlaneteeRun, AutoplayCompletesTwentyRounds) {
         EXPECT_GE(round["putts"].get<int>(), 0);
     }
     EXPECT_NE(out.find("autoplay: 20 rounds played"), std::string::npos) << out;
+}
+
+TEST_F(PlaneteeRun, MonkeyRunHoldsItsInvariantsAndRepeatsWithTheSeed) {
+    std::string reports[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string out;
+        const std::string data = Path("data" + std::to_string(i)), report = Path("report" + std::to_string(i) + ".json");
+        ASSERT_EQ(Planetee({"--headless", "--no-render", "--autoplay", "8", "--monkey", "--fixed-dt", "0.0166",
+                            "--seed", "5", "--max-seconds", "600", "--report", report, "--data-dir", data},
+                           out),
+                  0)
+            << out;
+        EXPECT_NE(out.find("invariants: 0 violations"), std::string::npos) << out;
+        EXPECT_NE(out.find("autoplay: 8 rounds played"), std::string::npos) << out;
+        EXPECT_EQ(out.find("monkey: 0 random actions"), std::string::npos) << out;
+        EXPECT_TRUE(ErrorLines(out).empty()) << out;
+        reports[i] = ReadFile(report);
+    }
+    EXPECT_EQ(reports[0], reports[1]) << "same seed, same run";
+}
+
+TEST_F(PlaneteeRun, KilledAtAnyInstantTheNextStartLoadsEveryFile) {
+    std::mt19937 rng(3);
+    const std::string data = Path("data");
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        ChildProcess game;
+        std::vector<std::string> env = kQuiet;
+        ASSERT_TRUE(game.Start({kBinary, "--headless", "--no-render", "--fixed-dt", "0.0166", "--autoplay", "50",
+                                "--seed", std::to_string(round), "--data-dir", data, "--report", Path("report.json")},
+                               env, Path("killed.log")));
+        // Past the boot, into rounds that save, report and append analytics records.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300 + rng() % 900));
+        ::kill(game.pid(), SIGKILL);
+        EXPECT_EQ(game.Wait(), 128 + SIGKILL);
+
+        std::string out;
+        ASSERT_EQ(Planetee({"--headless", "--no-render", "--fixed-dt", "0.0166", "--max-seconds", "1", "--data-dir", data},
+                           out),
+                  0)
+            << out;
+        EXPECT_TRUE(ErrorLines(out).empty()) << "nothing to set aside after a kill:\n" << out;
+        EXPECT_TRUE(ReadReport(Path("report.json")).is_object() || !fs::exists(Path("report.json")));
+        // Appended records: only a line a kill cut short fails to read, at most one per kill, and
+        // the records after it stand on lines of their own.
+        for (const char* name : {"analytics_sdk.jsonl", "analytics_engine.jsonl"}) {
+            std::istringstream in(ReadFile((fs::path(data) / name).string()));
+            int torn = 0;
+            for (std::string line; std::getline(in, line);) {
+                if (!json::parse(line, nullptr, false).is_discarded()) continue;
+                ++torn;
+                EXPECT_EQ(line.rfind('{', 0), 0u) << name << ": " << line;
+            }
+            EXPECT_LE(torn, round + 1) << name;
+        }
+    }
 }
 
 }  // namespace

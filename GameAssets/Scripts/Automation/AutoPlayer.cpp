@@ -8,6 +8,7 @@
 #include "ApplicationManager.h"
 #include "Game/Entities/Ball.h"
 #include "Game/ShotArea.h"
+#include "Scene/ASceneManager.h"
 #include "Scene/InitScene/UI/Panels/GDPRPanel.h"
 #include "Automation/ScreenAnswers.h"
 #include "Scene/MainScene/MainSceneManager.h"
@@ -73,7 +74,7 @@ Vector2 ToScreen(engine::Camera* camera, engine::Vector3 world) {
 
 }  // namespace
 
-AutoPlayer* AutoPlayer::Install(int rounds, uint32_t seed) {
+AutoPlayer* AutoPlayer::Install(int rounds, uint32_t seed, bool monkey) {
     engine::GameObject* object = engine::GameObject::Create("AutoPlayer");
     engine::Object::DontDestroyOnLoad(object);
     auto* player = object->AddComponent<AutoPlayer>();
@@ -86,7 +87,24 @@ AutoPlayer* AutoPlayer::Install(int rounds, uint32_t seed) {
             if (word == "skip-videos") player->options.skipVideos = true;
         }
     }
+    if (monkey) {
+        auto inject = [](const Monkey::Step& step) {
+            if (step.back)
+                engine::App::InjectBack();
+            else
+                engine::App::InjectPointer(step.phase, step.point);
+        };
+        player->m_monkey = std::make_unique<Monkey>(player->m_random, inject,
+                                                    [player] { return player->BackStaysInTheGame(); });
+    }
     return player;
+}
+
+// A back action at the root of the navigation, with no popup to close, would leave the game.
+bool AutoPlayer::BackStaysInTheGame() const {
+    const Scene::ASceneManager* scene = FindInActiveScene<Scene::ASceneManager>();
+    const UI::AUIManager* ui = scene ? scene->ui() : nullptr;
+    return ui && (ui->activePopup || (ui->currentPanel && ui->currentPanel != ui->rootPanel));
 }
 
 const std::vector<std::string>& AutoPlayer::endOfRoundButtons() {
@@ -107,6 +125,8 @@ float AutoPlayer::Uniform(float lo, float hi) {
 
 void AutoPlayer::Update() {
     m_buttonCooldown = std::max(0.f, m_buttonCooldown - engine::Time::unscaledDeltaTime());
+    // The monkey acts between the player's gestures, never in the middle of one.
+    if (m_monkey && m_gestures.empty() && m_monkey->Update(engine::Time::unscaledDeltaTime())) return;
     if (PlayGestures()) return;
     if (AnswerRewardedVideo()) return;
     if (AnswerConsent()) return;
@@ -115,6 +135,7 @@ void AutoPlayer::Update() {
     const bool atTee = gm.gameState() == GameManager::GameState::None && !gm.isPlaying();
     if (m_roundsPlayed >= rounds && atTee) {
         engine::Log::Info(engine::Log::Str("autoplay: ", m_roundsPlayed, " rounds played in ", engine::App::clock(), " s"));
+        if (m_monkey) engine::Log::Info(engine::Log::Str("monkey: ", m_monkey->actions(), " random actions"));
         engine::Application::Quit();
         return;
     }

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "Automation/Monkey.h"
 #include "Game/GameManager.h"
 #include "engine/app/InputScript.h"
 #include "engine/core/Component.h"
@@ -38,8 +40,9 @@ namespace Game::Automation {
 // own generator seeded by --seed, so the game's random draws are the same as with a person.
 class AutoPlayer : public engine::Component {
 public:
-    // Creates the player on an object that lives across scenes.
-    static AutoPlayer* Install(int rounds, uint32_t seed);
+    // Creates the player on an object that lives across scenes. With `monkey`, random presses,
+    // drags, releases and back actions (Monkey) are mixed in between its own moves.
+    static AutoPlayer* Install(int rounds, uint32_t seed, bool monkey = false);
 
     // Choices a run can change (the environment variable PLANETEE_AUTOPLAY lists them by name,
     // comma-separated: "stay" answers the orbit prompt with stay, "skip-videos" skips rewarded videos).
@@ -100,11 +103,13 @@ private:
     void Putt();
     bool PlayGestures();
     bool IsOnShotArea(engine::Vector2 point) const;
+    bool BackStaysInTheGame() const;
     engine::Vector2 FreePoint(engine::Vector2 preferred) const;
     float PickArrowAngle();
 
     std::mt19937 m_random;
     std::deque<Gesture> m_gestures;
+    std::unique_ptr<Monkey> m_monkey;
     int m_roundsPlayed = 0;
     uint64_t m_gameManagerId = 0;
     GameManager* m_gameManager = nullptr;

@@ -135,11 +135,16 @@ std::string RoundReportWriter::Format(const std::vector<Entry>& entries) {
     return out;
 }
 
-void RoundReportWriter::Write() const {
+void RoundReportWriter::Write() {
     if (path.empty()) return;
     std::string error;
-    if (!engine::AtomicFile::Write(path, Format(m_entries), &error))
-        engine::Log::Error(engine::Log::Str("report: cannot write '", path, "': ", error));
+    if (!engine::AtomicFile::Write(path, Format(m_entries), &error)) {
+        // The whole report is written again after the next round; one line for the stretch.
+        if (!m_writeFailing) engine::Log::Error(engine::Log::Str("report: cannot write '", path, "': ", error));
+        m_writeFailing = true;
+        return;
+    }
+    m_writeFailing = false;
 }
 
 }  // namespace Game::Automation

@@ -52,7 +52,7 @@ private:
     void OnScreenOpened(const std::string& name);
     // Reads the store's values into the last entry; it takes no more screens after that.
     void CloseLastEntry();
-    void Write() const;
+    void Write();
 
     std::vector<Entry> m_entries;
     std::vector<std::string> m_pendingScreens;  // opened before the current round's report
@@ -60,6 +60,7 @@ private:
     bool m_wasPlaying = false;
     const GameManager* m_gameManager = nullptr;
     uint64_t m_gameManagerId = 0;
+    bool m_writeFailing = false;
 };
 
 }  // namespace Game::Automation

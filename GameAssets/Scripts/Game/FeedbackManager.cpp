@@ -103,7 +103,8 @@ void FeedbackManager::OnDestroy() {
     onPerfectShot.RemoveOwner(this);
     for (auto* rect : {m_gaugeShotTextContainer, m_sunBurstContainer, m_gaugeArrowFeedbackContainer, m_clubHouseContainer})
         if (rect) engine::TweenManager::Instance().KillByTarget(rect->transform());
-    if (m_gaugeArrowFeedbackImage) engine::TweenManager::Instance().KillByTarget(m_gaugeArrowFeedbackImage);
+    for (engine::Image* image : {m_gaugeArrowFeedbackImage, m_whiteFlashImage})
+        if (image) engine::TweenManager::Instance().KillByTarget(image);
     engine::TweenManager::Instance().KillByTarget(this);
 }
 
@@ -283,6 +284,16 @@ void FeedbackManager::PlayOrbitShotBallParticles() {
             .SetTarget(t);
     }
     Play(m_groundSmashParticles);
+    // The smash whitens the screen for a moment.
+    if (m_whiteFlashImage) {
+        engine::Image* flash = m_whiteFlashImage;
+        engine::TweenManager::Instance().KillByTarget(flash);
+        flash->SetAlpha(0.85f);
+        Tween::To([flash] { return flash->color().a; }, [flash](float a) { flash->SetAlpha(a); }, 0.f, 0.6f)
+            .SetEase(Ease::OutQuad)
+            .SetUpdate(true)
+            .SetTarget(flash);
+    }
 }
 
 void FeedbackManager::StopOrbitShot() {

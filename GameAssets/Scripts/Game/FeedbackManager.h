@@ -19,6 +19,7 @@ class TrailRenderer;
 }  // namespace engine
 
 class Basketer;
+class ScreenShake;
 
 // The play scene's effect hub: particle bursts of the drive, the perfect shot and the landings,
 // the gauge verdict, the trail length, the golden-ball look and the orbit-shot show. The
@@ -27,6 +28,7 @@ class Basketer;
 class FeedbackManager : public engine::Component {
 public:
     // Shared.
+    ScreenShake* m_cameraShake = nullptr;
     engine::RectTransform* m_mainPanel = nullptr;
     Basketer* m_basketer = nullptr;
     float ballSpeed = 0.f;

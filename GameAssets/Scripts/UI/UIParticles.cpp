@@ -48,6 +48,7 @@ UIParticles* UIParticles::Create(const std::string& name, engine::RectTransform*
     ps->shape.radius = look.radius;
     ps->shape.angle = look.spread;
     ps->shape.arc = look.cone ? 360.f : look.spread;
+    ps->shape.rotation = look.direction;
     ps->limitVelocityOverLifetime.enabled = true;
     ps->limitVelocityOverLifetime.drag = 1.2f;
     if (look.spin != 0.f) {

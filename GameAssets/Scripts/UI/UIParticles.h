@@ -31,6 +31,7 @@ public:
         float spread = 360.f;   // a circle's arc; with `cone` the cone's half angle
         bool cone = false;
         float radius = 10.f;
+        float direction = 0.f;  // degrees counter-clockwise from straight up (a cone's axis)
         float duration = 0.2f;
         bool loop = false;
         bool world = true;      // world (canvas) simulation space

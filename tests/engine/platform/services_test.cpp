@@ -53,6 +53,9 @@ TEST(DeviceInfoTest, OperatingSystemCarriesTheApiLevelAfterTheFirstDash) {
     const std::string second = os.substr(os.find('-') + 1);
     EXPECT_EQ(std::stoi(second.substr(0, second.find(' '))), DeviceInfo::apiLevel);
     EXPECT_FALSE(DeviceInfo::OpenURL("file:///etc/passwd"));
+    DeviceInfo::launchBrowser = false;  // as in headless runs: logged, no browser started
+    EXPECT_TRUE(DeviceInfo::OpenURL("https://example.org/privacy"));
+    DeviceInfo::launchBrowser = true;
     EXPECT_FALSE(DeviceInfo::systemLanguage().empty());
 }
 

@@ -164,3 +164,30 @@ TEST_F(ParticlesTest, ShapesAimParticles) {
     EXPECT_NEAR(ring.min.x, -1.f - 0.75f, 0.05f);
     EXPECT_NEAR(ring.max.y, 1.f + 0.75f, 0.05f);
 }
+
+// What another drawer (an interface graphic) reads: each live particle with the life curves
+// applied, and nothing for particles that have faded out.
+TEST_F(ParticlesTest, LooksGiveLiveParticlesWithTheirLifeCurves) {
+    ParticleSystem* ps = MakeSystem();
+    ps->main.startLifetime = 1.f;
+    ps->main.startSize = 2.f;
+    ps->main.startSpeed = 0.f;
+    ps->main.startColor = MinMaxGradient(Color{1.f, 0.5f, 0.f, 1.f});
+    ps->colorOverLifetime.color = Gradient({{Color::white(), 0.f}}, {{1.f, 0.f}, {0.f, 1.f}});  // alpha 1 to 0
+    ps->sizeOverLifetime.enabled = true;
+    ps->sizeOverLifetime.size = AnimationCurve({{0.f, 1.f}, {1.f, 0.f}});
+    ps->Emit(3);
+    std::vector<ParticleSystem::ParticleLook> looks;
+    ps->GetParticles(looks);
+    ASSERT_EQ(looks.size(), 3u);
+    EXPECT_FLOAT_EQ(looks[0].size, 2.f);
+    EXPECT_FLOAT_EQ(looks[0].color.g, 0.5f);
+    ps->Advance(0.5f);
+    ps->GetParticles(looks);
+    ASSERT_EQ(looks.size(), 3u);
+    EXPECT_NEAR(looks[0].color.a, 0.5f, 1e-3f);
+    EXPECT_NEAR(looks[0].size, 1.f, 1e-3f);
+    ps->colorOverLifetime.color = Gradient({{Color::white(), 0.f}}, {{0.f, 0.f}, {0.f, 1.f}});
+    ps->GetParticles(looks);
+    EXPECT_TRUE(looks.empty()) << "invisible particles are left out";
+}

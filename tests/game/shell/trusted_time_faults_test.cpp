@@ -175,3 +175,25 @@ TEST_F(TrustedTimeTest, OfflineEarningsOnShowKeepTheirTimeAcrossChecks) {
     EXPECT_FALSE(ApplicationManager::needOfflineEarningCheck) << "the shown amount is not evaluated again";
     EXPECT_EQ(d.lastApplicationQuitTime(), Utc(2026, 5, 5, 6));
 }
+
+TEST_F(TrustedTimeTest, DaysBackAndForthStillOneGiftADay) {
+    for (int back : {1, 3, 40, 400}) {
+        SCOPED_TRACE(back);
+        TearDown();
+        SetUp();
+        const uint32_t day = Utc(2026, 8, 20, 9);
+        Answer(day);
+        Run(m_app->CheckAppLaunchTimes());
+        int grants = GrantIfNewDay();
+        Answer(day - static_cast<uint32_t>(back) * 86400u);
+        Run(m_app->CheckAppFocusTimes());
+        grants += GrantIfNewDay();
+        Answer(day + 3600);
+        Run(m_app->CheckAppFocusTimes());
+        grants += GrantIfNewDay();
+        EXPECT_EQ(grants, 1);
+        Answer(day + 86400);
+        Run(m_app->CheckAppFocusTimes());
+        EXPECT_EQ(GrantIfNewDay(), 1) << "the next day brings the next gift";
+    }
+}

@@ -51,6 +51,8 @@ constexpr int kGoldenBallId = 1;
 constexpr int kGoldenModifierBallId = 4;
 constexpr Color kVeil{0.05f, 0.06f, 0.16f, 0.55f};
 constexpr Color kMultiplierColor{1.f, 0.45f, 0.18f, 1.f};
+constexpr Color kJackpotInk{0.48f, 0.2f, 0.f, 1.f};
+constexpr Color kUnlockInk{0.41f, 0.27f, 0.72f, 1.f};  // an unlock's headline stands out
 
 struct HoleLook {
     const char* headline;
@@ -62,7 +64,17 @@ constexpr HoleLook kHoleLooks[] = {
     {"You scored a U.F.O shot !", 0},  {"You scored a cloud shot !", 1},    {"You scored an asteroid shot !", 2},
 };
 
-// The badge of a round without a hole, tinted by where the ball stopped.
+// The badge of a round without a hole: where the ball stopped, on a tint of its own.
+const char* LandingIcon(ElementType type) {
+    switch (type) {
+        case ElementType::Water: return "ui_result_water";
+        case ElementType::Obstacle: return "ui_result_obstacle";
+        case ElementType::Playground: return "ui_result_green";
+        case ElementType::Fair: return "ui_result_ground";
+        default: return "ui_result_ball";
+    }
+}
+
 Color LandingTint(ElementType type) {
     switch (type) {
         case ElementType::Water: return {0.31f, 0.68f, 0.96f, 1.f};
@@ -153,7 +165,6 @@ void EndGamePanel::FirstRun() {
     m_endPanelContainerBaseYPosition = m_panelContainer->anchoredPosition().y;
     m_endPanelContainerScreenYDelta = -m_panelContainer->rect().height;
     m_panelContainer->SetAnchoredPosition({m_panelContainer->anchoredPosition().x, m_endPanelContainerScreenYDelta});
-    StartCoroutine(ResizeTextsAfterFirstFrame());
 }
 
 engine::Routine EndGamePanel::ResizeTextsAfterFirstFrame() {
@@ -162,6 +173,10 @@ engine::Routine EndGamePanel::ResizeTextsAfterFirstFrame() {
 }
 
 void EndGamePanel::OnEnable() {
+    if (!m_textsResized) {
+        m_textsResized = true;
+        StartCoroutine(ResizeTextsAfterFirstFrame());
+    }
     FirstRun();
     m_collected = false;
     m_multiplying = false;
@@ -328,6 +343,8 @@ engine::Routine EndGamePanel::SparkleGaugeAtEndOfFrame() {
     RectTransform* rect = sparkle->rectTransform();
     rect->SetAnchors({0.f, 0.5f}, {0.f, 0.5f});
     rect->SetAnchoredPosition({m_jackpotFillBarParticlesContainer->rect().width, 0.f});
+    // Its sparks stay where they are born: none while the body still slides in.
+    while (m_slideTween.IsActive()) co_await engine::NextFrame{};
     sparkle->Play();
     // The sparkle follows the gauge's edge while it fills, then goes away.
     co_await engine::WaitForSeconds{2.5f};
@@ -337,6 +354,7 @@ engine::Routine EndGamePanel::SparkleGaugeAtEndOfFrame() {
 void EndGamePanel::UnlockJackpotButton() {
     if (!m_isJackpotReady || !m_jackpotButton || m_collected || m_multiplying) return;
     SetShown(m_jackpotButton, true);
+    SetShown(m_jackpotTitle, false);  // the button names the gauge now
     engine::Transform* t = m_jackpotButton->transform();
     engine::TweenManager::Instance().KillByTarget(t);
     t->SetLocalScale({0.f, 0.f, 1.f});
@@ -362,6 +380,7 @@ void EndGamePanel::SetScore(int score, int earnedCoins, int /*earnedDiamonds*/, 
     const std::string goalText = GoalText(goal);
     const std::string worldText = std::to_string(world);
 
+    if (m_endGameTooltipText) m_endGameTooltipText->SetColor(UIFactory::kInk);
     const int hole = static_cast<int>(holeScore);
     if (holeScore != HoleScores::None && hole >= 1 && hole <= 6) {
         const HoleLook& look = kHoleLooks[hole - 1];
@@ -384,6 +403,7 @@ void EndGamePanel::SetScore(int score, int earnedCoins, int /*earnedDiamonds*/, 
         SetShown(m_birdImage, false);
         SetShown(m_landingImage, true);
         if (m_landingImage) m_landingImage->SetColor(LandingTint(elementType));
+        if (m_landingIcon) m_landingIcon->SetSprite(engine::Assets::GetSprite(LandingIcon(elementType)));
         std::string headline;
         switch (elementType) {
             case ElementType::Fair: headline = "On the Ground !"; break;
@@ -444,12 +464,18 @@ void EndGamePanel::CheckGoal(int /*score*/) {
             AnalyticsManager::NewDesignEvent("progression", "objective", std::string(kObjectives[count - 2]), false);
             AnalyticsManager::NewDesignEvent(kSocial[count - 2], false, true, false, false);
         }
-        if (m_endGameTooltipText) m_endGameTooltipText->SetText("New Character Unlocked !");
+        if (m_endGameTooltipText) {
+            m_endGameTooltipText->SetText("New Character Unlocked !");
+            m_endGameTooltipText->SetColor(kUnlockInk);
+        }
         if (scene) scene->characterUnlocked = true;
         return;
     }
     if (scene && !scene->IsLastPlanet()) {
-        if (m_endGameTooltipText) m_endGameTooltipText->SetText("New Planet Unlocked !");
+        if (m_endGameTooltipText) {
+            m_endGameTooltipText->SetText("New Planet Unlocked !");
+            m_endGameTooltipText->SetColor(kUnlockInk);
+        }
         scene->newWorldUnlocked = true;
     }
 }
@@ -677,6 +703,7 @@ void EndGamePanel::OnCloseJackpotPopup(int jackpotMultiplier, bool hasPlayedJack
         m_jackpotButton->transform()->SetLocalScale({0.f, 0.f, 1.f});
         SetShown(m_jackpotButton, false);
     }
+    SetShown(m_jackpotTitle, true);
     m_fillTween.Kill();
     m_barScaleTween.Kill();
     SetGaugeFill(0.f);
@@ -765,7 +792,9 @@ EndGamePanel* EndGamePanel::Create(RectTransform* parent) {
     panel->m_landingImage = UIFactory::Picture(landing, "ui_result_badge");
     panel->m_landingImage->preserveAspect = true;
     panel->m_landingImage->raycastTarget = false;
-    UIFactory::Picture(UIFactory::Fill("Ball", landing, 70.f), "ui_result_ball")->raycastTarget = false;
+    panel->m_landingIcon = UIFactory::Picture(UIFactory::Fill("Icon", landing, 40.f), "ui_result_ball");
+    panel->m_landingIcon->raycastTarget = false;
+    panel->m_landingIcon->preserveAspect = true;
 
     UIParticles::Look confetti;
     confetti.sprite = "particle_star";
@@ -809,7 +838,7 @@ EndGamePanel* EndGamePanel::Create(RectTransform* parent) {
     panel->m_goldenBallParticles = UIParticles::Create("GoldenBallParticles", golden, glitter);
 
     // The reward stamp over the coin amount.
-    RectTransform* stamp = UIFactory::Node("Stamp", card, {0.5f, 1.f}, {300.f, -250.f}, {250.f, 250.f});
+    RectTransform* stamp = UIFactory::Node("Stamp", card, {0.5f, 1.f}, {320.f, -345.f}, {230.f, 230.f});
     stamp->transform()->SetLocalEulerAngles({0.f, 0.f, -14.f});
     UIFactory::Picture(stamp, "ui_stamp")->raycastTarget = false;
     RectTransform* stampText = UIFactory::Fill("Text", stamp, 30.f);
@@ -819,7 +848,7 @@ EndGamePanel* EndGamePanel::Create(RectTransform* parent) {
 
     // The jackpot gauge and its button.
     RectTransform* gaugeTitle = UIFactory::Node("JackpotTitle", card, {0.5f, 1.f}, {0.f, -500.f}, {760.f, 60.f});
-    UIFactory::Label(gaugeTitle, "JACKPOT", 44, UIFactory::kInkSoft);
+    panel->m_jackpotTitle = UIFactory::Label(gaugeTitle, "JACKPOT", 44, UIFactory::kInkSoft);
     RectTransform* gauge = UIFactory::Node("JackpotGauge", card, {0.5f, 1.f}, {0.f, -575.f}, {760.f, 84.f});
     UIFactory::Picture(gauge, "ui_progress_bg");
     RectTransform* track = UIFactory::Fill("Track", gauge, 6.f);
@@ -857,6 +886,7 @@ EndGamePanel* EndGamePanel::Create(RectTransform* parent) {
                                                {0.f, -575.f}, {620.f, 160.f}, "ui_icon_star");
     if (auto* background = panel->m_jackpotButton->gameObject()->GetComponent<engine::Image>())
         background->SetSprite(engine::Assets::GetSprite("ui_button_gold"));
+    if (panel->m_jackpotButton->m_text) panel->m_jackpotButton->m_text->SetColor(kJackpotInk);
     UIFactory::AddShine(panel->m_jackpotButton);
     UIParticles::Look jackpotGlow = drift;
     jackpotGlow.radius = 280.f;

@@ -69,7 +69,9 @@ public:
     // Own additions: the badge of a round without a hole, its tint per landing, the gauge count,
     // and the veil behind the body.
     engine::Image* m_landingImage = nullptr;
+    engine::Image* m_landingIcon = nullptr;
     engine::Text* m_jackpotCountText = nullptr;
+    engine::Text* m_jackpotTitle = nullptr;
     engine::Image* m_veil = nullptr;
     engine::RectTransform* m_stamp = nullptr;
     engine::RectTransform* m_jackpotFillMask = nullptr;  // shows the filled part of the gauge's bar
@@ -137,6 +139,7 @@ private:
     bool m_rewardedVideoRewarded = false;
 
     bool m_firstRunDone = false;
+    bool m_textsResized = false;
     bool m_collected = false;        // the round's coins are paid
     bool m_multiplying = false;      // a stamp multiplies the coins and collects by itself
     bool m_waitingForVideo = false;  // a rewarded video was asked for and has not answered
