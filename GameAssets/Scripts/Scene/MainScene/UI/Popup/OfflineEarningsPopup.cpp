@@ -13,7 +13,10 @@
 #include "UI/UICurrencyUpdater.h"
 #include "UI/UIFactory.h"
 #include "UI/UISounds.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Haptics.h"
@@ -100,6 +103,16 @@ void OfflineEarningsPopup::OnDisable() {
     m_panelTween.Kill();
     AClosablePopup::OnDisable();
     if (onClose.HasHandlers()) onClose.Invoke();
+}
+
+void OfflineEarningsPopup::Update() {
+    if (!m_countSound || !m_coinGainText || !m_coinGainText->isCounting()) return;
+    m_tickWait -= engine::Time::deltaTime();
+    const uint64_t shown = m_coinGainText->currentDisplayedValue;
+    if (shown == m_lastTickValue || m_tickWait > 0.f) return;
+    m_lastTickValue = shown;
+    m_tickWait = 0.08f;
+    m_countSound->PlayOneShot(m_countSound->clip);
 }
 
 // ---- the amount ----
@@ -354,6 +367,9 @@ OfflineEarningsPopup* OfflineEarningsPopup::Create(engine::RectTransform* parent
         if (i == 1) burst->color = UIFactory::kCoin;
         popup->m_particles[i] = burst;
     }
+    popup->m_countSound = engine::GameObject::Create("CountSound", root->gameObject())->AddComponent<engine::AudioSource>();
+    popup->m_countSound->clip = engine::AudioClip::Load("coin_tick");
+    popup->m_countSound->SetVolume(0.45f);
     root->gameObject()->SetActive(false);
     return popup;
 }

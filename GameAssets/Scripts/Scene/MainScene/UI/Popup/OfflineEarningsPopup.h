@@ -8,6 +8,7 @@
 #include "engine/tween/Tween.h"
 
 namespace engine {
+class AudioSource;
 class RectTransform;
 class Text;
 }  // namespace engine
@@ -38,6 +39,7 @@ public:
     Game::UI::PushButton* m_collectCoinsButton = nullptr;
     Game::UI::PushButton* m_collectCoinsRewardButton = nullptr;
     engine::Text* m_multiplierNumberText = nullptr;
+    engine::AudioSource* m_countSound = nullptr;  // ticks while the amount counts up
 
     // Raised each time the popup is hidden, however it closed (collect, close button, back, or
     // another popup taking its place), after any payment: the home panel refreshes its balances
@@ -56,6 +58,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void Update() override;
     void OnClose() override;
     void ShowSample() override;
 
@@ -80,6 +83,8 @@ private:
     int m_pendingMultiplier = 1;
     bool m_videoPending = false;
     bool m_isOpen = false;
+    uint64_t m_lastTickValue = 0;
+    float m_tickWait = 0.f;
     engine::Tween m_panelTween;
     engine::Tween m_stampTween;
     uint64_t m_collectId = 0, m_rewardId = 0;

@@ -18,6 +18,8 @@
 #include "UI/PushButton.h"
 #include "UI/UIFactory.h"
 #include "UI/UISounds.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -326,9 +328,16 @@ void GiftWheelPopup::StartSpin() {
     if (m_giftWheel) {
         engine::Transform* t = m_giftWheel->transform();
         m_spinTween.Kill();
+        m_lastTickSector = static_cast<int>(std::floor(t->localRotation() / 45.f));
         m_spinTween = Tween::To([t] { return t->localRotation(); }, [t](float v) { t->SetLocalRotation(v); },
                                 t->localRotation() + angle, kSpinDuration)
                           .SetTarget(t)
+                          .OnUpdate([this, t] {
+                              const int sector = static_cast<int>(std::floor(t->localRotation() / 45.f));
+                              if (sector == m_lastTickSector) return;
+                              m_lastTickSector = sector;
+                              if (m_tickSound && m_isOpen) m_tickSound->PlayOneShot(m_tickSound->clip);
+                          })
                           .OnComplete([this] { StopSpin(); });
         if (m_spinCurve.length() > 0) m_spinTween.SetEase(m_spinCurve);
     }
@@ -658,6 +667,10 @@ GiftWheelPopup* GiftWheelPopup::Create(engine::RectTransform* parent) {
     popup->m_closeButton = UIFactory::Button(popup->m_closeButtonContainer, "Close", "", UIFactory::ButtonStyle::Round,
                                              {0.5f, 0.5f}, {0.f, 0.f}, {150.f, 150.f}, "ui_icon_close");
 
+    auto* tick = engine::GameObject::Create("TickSound", root->gameObject())->AddComponent<engine::AudioSource>();
+    tick->clip = engine::AudioClip::Load("wheel_tick");
+    tick->SetVolume(0.6f);
+    popup->m_tickSound = tick;
     // Fast at first, slowing to a soft stop.
     popup->m_spinCurve = engine::AnimationCurve({{0.f, 0.f, 0.f, 2.6f}, {1.f, 1.f, 0.f, 0.f}});
     root->gameObject()->SetActive(false);

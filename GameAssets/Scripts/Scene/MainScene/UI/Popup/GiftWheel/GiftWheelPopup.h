@@ -11,6 +11,7 @@
 #include "engine/tween/Tween.h"
 
 namespace engine {
+class AudioSource;
 class GameObject;
 class Image;
 class RectTransform;
@@ -54,6 +55,7 @@ public:
     engine::AnimationCurve m_spinCurve;
     RewardBurst* m_giftParticles = nullptr;
     GiftWheelCard* m_endWheelGift = nullptr;
+    engine::AudioSource* m_tickSound = nullptr;  // a card passes the pointer
 
     // Mission reports (mission type, value, add), forwarded by the round controller.
     static inline engine::Event<int, int, bool> onMissionUpdate;
@@ -117,6 +119,7 @@ private:
     bool m_isSpinning = false;
     bool m_spinIsFree = false;
     bool m_freeSpinUsed = false;
+    int m_lastTickSector = 0;
     bool m_isClosing = false;
     bool m_isOpen = false;
     bool m_respinPending = false;

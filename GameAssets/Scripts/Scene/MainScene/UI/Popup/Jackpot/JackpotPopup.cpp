@@ -18,6 +18,8 @@
 #include "UI/UIFactory.h"
 #include "UI/UISounds.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
@@ -346,6 +348,7 @@ void JackpotPopup::LaunchJackpot() {
         UITweens::Scale(m_jackpotButton->transform(), 0.f, 0.5f).SetEase(Ease::InQuad);
     }
     SetLights(nullptr, 2.f);
+    if (m_leverSound) m_leverSound->Play();
     if (m_jackpotStick && m_jackpotBall) {
         m_leverSequence.Kill();
         engine::Transform* stick = m_jackpotStick->transform();
@@ -377,9 +380,17 @@ void JackpotPopup::LaunchJackpot() {
     }
     if (m_multiplierTextContainer) {
         const float end = m_multiplierTextContainer->rect().height - kStripEndOffset;
-        UITweens::AnchorPositionY(m_multiplierTextContainer, end, m_jackpotAnimDuration)
+        engine::RectTransform* strip = m_multiplierTextContainer;
+        m_lastTickRow = 0;
+        UITweens::AnchorPositionY(strip, end, m_jackpotAnimDuration)
             .SetEase(Ease::InBack, 0.5f)
-            .SetDelay(0.5f);
+            .SetDelay(0.5f)
+            .OnUpdate([this, strip] {
+                const int row = static_cast<int>(strip->anchoredPosition().y / kLabelHeight);
+                if (row <= m_lastTickRow) return;
+                m_lastTickRow = row;
+                if (m_tickSound) m_tickSound->PlayOneShot(m_tickSound->clip);
+            });
     }
     SpinSunBurst(600.f, 2.f * m_jackpotAnimDuration, false);
     m_isSpinning = true;
@@ -640,6 +651,14 @@ JackpotPopup* JackpotPopup::Create(engine::RectTransform* parent) {
     popup->m_jackpotExplosion->speed = 1500.f;
     popup->m_jackpotExplosion->size = 70.f;
     popup->m_jackpotExplosion->color = UIFactory::kCoin;
+
+    auto sound = [root](const char* clip) {
+        auto* source = engine::GameObject::Create(clip, root->gameObject())->AddComponent<engine::AudioSource>();
+        source->clip = engine::AudioClip::Load(clip);
+        return source;
+    };
+    popup->m_leverSound = sound("jackpot_lever");
+    popup->m_tickSound = sound("wheel_tick");
 
     popup->m_jackpotButton = UIFactory::Button(panel, "Jackpot", "Pull the lever", UIFactory::ButtonStyle::Primary,
                                                {0.5f, 0.5f}, {0.f, -580.f}, {700.f, 210.f}, "ui_icon_play_video");

@@ -13,6 +13,7 @@
 
 namespace engine {
 class Animator;
+class AudioSource;
 class GameObject;
 class AnimatorController;
 class Image;
@@ -63,6 +64,8 @@ public:
     engine::Image* m_endJackpotImage = nullptr;
     std::vector<engine::Animator*> m_leftLightsAnim;
     std::vector<engine::Animator*> m_rightLightsAnim;
+    engine::AudioSource* m_leverSound = nullptr;
+    engine::AudioSource* m_tickSound = nullptr;  // a label passes the window's middle
 
     // Mission reports (mission type, value, add), forwarded by the round controller.
     static inline engine::Event<int, int, bool> onMissionUpdate;
@@ -119,6 +122,7 @@ private:
     bool m_isWon = false;
     bool m_isCollecting = false;
     float m_knobRestY = 0.f;
+    int m_lastTickRow = 0;
     engine::Sequence m_leverSequence;
     engine::Sequence m_collectSequence;
     engine::Tween m_sunTween;
