@@ -342,14 +342,14 @@ OfflineEarningsPopup* OfflineEarningsPopup::Create(engine::RectTransform* parent
     engine::RectTransform* coins = UIFactory::Node("Coins", frame, {0.5f, 0.5f}, {0.f, 170.f}, {220.f, 220.f});
     UIFactory::Picture(coins, "ui_icon_coin")->preserveAspect = true;
     engine::RectTransform* amountPlate = UIFactory::Node("Amount", frame, {0.5f, 0.5f}, {0.f, -40.f}, {640.f, 170.f});
-    UIFactory::Picture(amountPlate, "ui_panel_dark", engine::Color(0.22f, 0.24f, 0.45f, 1.f));
+    UIFactory::Picture(amountPlate, "ui_panel", engine::Color(0.24f, 0.27f, 0.55f, 1.f));
     engine::RectTransform* amountText = UIFactory::Fill("Text", amountPlate, 16.f);
     UIFactory::Label(amountText, "0", 100, UIFactory::kCoin)->resizeTextForBestFit = true;
     popup->m_coinGainText = amountText->gameObject()->AddComponent<Game::UI::UICurrencyUpdater>();
 
-    engine::RectTransform* stamp = UIFactory::Node("Stamp", frame, {0.5f, 0.5f}, {280.f, 40.f}, {220.f, 220.f});
+    engine::RectTransform* stamp = UIFactory::Node("Stamp", frame, {0.5f, 0.5f}, {240.f, 200.f}, {240.f, 200.f});
     stamp->transform()->SetLocalRotation(-14.f);
-    popup->m_multiplierNumberText = UIFactory::Label(stamp, "x3", 120, engine::Color(1.f, 0.36f, 0.3f, 1.f));
+    popup->m_multiplierNumberText = UIFactory::Label(stamp, "x3", 140, engine::Color(1.f, 0.36f, 0.3f, 1.f));
     stamp->gameObject()->SetActive(false);
 
     popup->m_collectCoinsRewardButton =
