@@ -13,6 +13,7 @@
 #include "Scene/MainScene/UI/Panels/FakeMainPanel.h"
 #include "Scene/MainScene/UI/Panels/MissionPanel/MissionCard.h"
 #include "Scene/MainScene/UI/Popup/DailyGiftPopup.h"
+#include "Scene/MainScene/UI/Popup/OfflineEarningNotificationPopup.h"
 #include "Scene/MainScene/UI/Popup/OfflineEarningsPopup.h"
 #include "Types/MissionType.h"
 #include "UI/PushButton.h"
@@ -371,7 +372,28 @@ void MainPanel::CheckOfflineEarning() {
                        game.GetUpgradePrice(datas.speedLevel()), game.GetUpgradePrice(datas.bounceLevel()));
     if (earning == 0) return;
     if (MainSceneManager* main = scene())
-        if (auto* popup = main->TryOpenPopup<OfflineEarningsPopup>()) popup->SetEarning(earning);
+        if (auto* popup = main->TryOpenPopup<OfflineEarningsPopup>()) {
+            popup->onClose.RemoveOwner(this);
+            const uint64_t id = GetInstanceID();
+            popup->onClose.Add(
+                [this, id] {
+                    if (engine::Object::IsAlive(id)) OnOfflineEarningsPopupClosed();
+                },
+                this);
+            popup->SetEarning(earning);
+        }
+}
+
+// The offline-earnings popup has gone: the balances show what it paid, and the first time the
+// player is asked about the reminder notification.
+void MainPanel::OnOfflineEarningsPopupClosed() {
+    MainSceneManager* main = scene();
+    if (!main || !ApplicationManager::isInitialized()) return;
+    main->UpdateCurrencies();
+    GameDatas& datas = ApplicationManager::datas();
+    if (!datas.firstTimeOEPopup()) return;
+    datas.SetFirstTimeOEPopup(false);
+    main->TryOpenPopup<OfflineEarningNotificationPopup>();
 }
 
 void MainPanel::OnUTCTimeUpdated() {
