@@ -220,6 +220,7 @@ namespace {
 // The built-in player takes one more chance when a video is offered, else gives up.
 TEST_F(GamePanelTest, BuiltInPlayerRetriesWithAVideoElseGivesUp) {
     EnableVideos();
+    datas().SetLastFreeGiftTime(1);  // no free gift ready: the player would open the gift wheel first
     for (const bool skipVideos : {false, true}) {
         SCOPED_TRACE(skipVideos ? "skipping videos" : "watching videos");
         Game::Automation::AutoPlayer* player = Game::Automation::AutoPlayer::Install(1000, 1);
