@@ -15,13 +15,18 @@
 #include "engine/platform/Localization.h"
 
 namespace {
+// An installed game reads its own copy of the authored data; a build tree reads the sources.
 std::string AuthoredDataFolder() {
     if (const char* env = std::getenv("PLANETEE_DATA"); env && *env) return env;
+    if (const std::string installed = engine::App::InstalledShareFolder(); !installed.empty()) return installed + "/data";
     return std::string(PLANETEE_SOURCE_DIR) + "/GameAssets/Data";
 }
 
 bool Initialize(const engine::AppOptions& options) {
     engine::Application::SetDataPath(AuthoredDataFolder());
+    engine::Log::Info(engine::Log::Str("folders: assets ", engine::Application::assetsPath(), ", authored data ",
+                                       engine::Application::dataPath(), ", data ",
+                                       engine::Application::persistentDataPath()));
     std::string error;
     if (!Game::Scenes::PreloadAuthoredData(engine::Application::dataPath(), error) ||
         !engine::Localization::LoadFile(engine::Application::dataPath() + "/Localization.json", error)) {

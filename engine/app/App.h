@@ -25,6 +25,11 @@ public:
 
     static int Run(int argc, const char* const* argv, const Setup& setup);
 
+    // The shared folder of an installed game (sprites under art/, sounds under audio/, authored
+    // data under data/), found from the binary's own folder, e.g. /usr/share/planetee beside
+    // /usr/games/planetee; empty when the binary does not run from an install.
+    static std::string InstalledShareFolder();
+
     static const AppOptions& options() { return s_options; }
     // Seconds since start on the runner's clock (the virtual one with --fixed-dt).
     static double clock() { return s_clock; }
@@ -38,6 +43,12 @@ public:
 
 private:
     static int Loop(const Setup& setup);
+
+public:
+    // One frame of the loop; false once the game should stop (quit, window closed, --max-seconds).
+    static bool Step();
+
+private:
     static bool PollSystemEvents();
     static void TakeScreenshots();
 

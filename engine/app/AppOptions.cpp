@@ -29,7 +29,8 @@ const char* AppOptions::Usage() {
     return "usage: planetee [options]\n"
            "  --headless               no window; software rendering into an off-screen surface\n"
            "  --no-render              with --headless: simulate without drawing\n"
-           "  --data-dir DIR           data folder (save file, preferences, logs); default ./data\n"
+           "  --data-dir DIR           data folder (save file, preferences, logs);\n"
+           "                           default $XDG_DATA_HOME/planetee or ~/.local/share/planetee\n"
            "  --seed N                 seeds every random source\n"
            "  --fixed-dt S             deterministic clock: each frame advances real time by S seconds\n"
            "  --script FILE            timed input events (JSON array of {t, press|drag|release: [x, y] | back: true})\n"
@@ -45,6 +46,15 @@ const char* AppOptions::Usage() {
            "  --time-service URL       the time-stamp service\n"
            "  --window WxH             window size (default 540x960)\n"
            "  --help                   this text\n";
+}
+
+std::string AppOptions::DefaultDataDir() { return UserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
+
+std::string AppOptions::UserDataFolder(const char* xdgDataHome, const char* home) {
+    // Relative base directories are invalid for the freedesktop base directories and are ignored.
+    if (xdgDataHome && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/planetee";
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/planetee";
+    return "data";
 }
 
 bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& out, std::string& error) {

@@ -14,7 +14,7 @@ struct AppOptions {
 
     bool headless = false;
     bool noRender = false;
-    std::string dataDir = "data";
+    std::string dataDir = DefaultDataDir();
     std::optional<unsigned> seed;
     std::optional<double> fixedDt;
     std::string scriptPath;
@@ -34,6 +34,11 @@ struct AppOptions {
     // Parses argv; on a malformed command line returns false with a message in `error`.
     static bool Parse(int argc, const char* const* argv, AppOptions& out, std::string& error);
     static const char* Usage();
+    // The data folder without --data-dir: the user's data folder of the freedesktop base
+    // directories, $XDG_DATA_HOME/planetee (an absolute XDG_DATA_HOME only) or else
+    // $HOME/.local/share/planetee; ./data when neither gives an absolute path.
+    static std::string DefaultDataDir();
+    static std::string UserDataFolder(const char* xdgDataHome, const char* home);
 };
 
 }  // namespace engine

@@ -52,6 +52,14 @@ bool Display::OpenWindow(const Options& options) {
         Log::Error(Log::Str("display: cannot open the window: ", SDL_GetError()));
         return false;
     }
+    if (!options.iconPath.empty()) {
+        if (SDL_Surface* icon = IMG_Load(options.iconPath.c_str())) {
+            SDL_SetWindowIcon(s_window, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            Log::Warning(Log::Str("display: cannot load the window icon ", options.iconPath, ": ", IMG_GetError()));
+        }
+    }
     Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;
     if (options.vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
     s_renderer = SDL_CreateRenderer(s_window, -1, rendererFlags);

@@ -26,6 +26,7 @@ public:
         bool resizable = true;
         bool vsync = true;
         std::string title = "Planetee";
+        std::string iconPath;  // a PNG shown as the window's icon, when given
     };
 
     // Opens the target, closing any previous one. Returns false (after logging why) on failure.

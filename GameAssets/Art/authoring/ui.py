@@ -1,8 +1,9 @@
 """Interface sprites at the 1080 x 1920 reference size: 9-slice panels and buttons, icons,
 progress bar, gift wheel, jackpot frame, logo and splash."""
 import math
+import os
 
-from registry import emit
+from registry import ART_DIR, emit, write_if_changed
 from svg import Doc, circle, ellipse, mix, path, rounded_star, rrect, shade
 
 GOLD, GOLD_DARK = '#FFC83A', '#E08A10'
@@ -265,6 +266,26 @@ def logo():
     ui('ui_splash', d)
 
 
+def app_icon():
+    """The desktop icon: the logo's planet, flag and ball on a rounded sky tile. It is no sprite of
+    the game, so it stays out of the manifest; the build rasterizes it at the icon theme's sizes."""
+    d = Doc(512, 512)
+    tile = rrect(16, 16, 480, 480, 112, '#000000')
+    inside = 'clip-path="%s"' % d.clip(tile)
+    d.add(rrect(16, 24, 480, 480, 112, '#1A1A3A', 'opacity="0.25"'), rrect(16, 16, 480, 480, 112, d.lin('#4FB8F0', '#D4F1FF')))
+    d.add('<g %s>' % inside,
+          ellipse(150, 150, 70, 26, '#FFFFFF', 'opacity="0.9"'), circle(132, 134, 34, '#FFFFFF', 'opacity="0.9"'),
+          circle(168, 138, 28, '#FFFFFF', 'opacity="0.9"'),
+          circle(256, 620, 360, d.lin('#62B843', '#2F9E5B')), circle(256, 620, 360, 'none', 'stroke="#A4EA5C" stroke-width="22"'),
+          ellipse(150, 318, 54, 22, '#FFFFFF', 'opacity="0.2" transform="rotate(-14 150 318)"'), '</g>')
+    d.add(rrect(262, 120, 16, 146, 8, '#FFFFFF'), path('M278,122 L360,150 L278,178 Z', '#FF4D5E'),
+          path('M360,92 Q420,60 452,96', 'none', 'stroke="#FFFFFF" stroke-width="10" stroke-linecap="round" opacity="0.7"'),
+          circle(380, 96, 34, d.rad('#FFFFFF', '#C9D2E0', cx=0.35, cy=0.35)),
+          circle(380, 96, 34, 'none', 'stroke="%s" stroke-width="6" opacity="0.35"' % INK))
+    os.makedirs(os.path.join(ART_DIR, 'icon'), exist_ok=True)
+    write_if_changed(os.path.join(ART_DIR, 'icon', 'planetee.svg'), d.text())
+
+
 def all_ui():
     frames()
     icons()
@@ -272,3 +293,4 @@ def all_ui():
     wheel()
     jackpot()
     logo()
+    app_icon()

@@ -4,6 +4,7 @@
 
 #include "ApplicationManager.h"
 #include "Game/Entities/Ball.h"
+#include "Automation/InvariantChecker.h"
 #include "UI/AUIManager.h"
 #include "UI/RewardedVideoPlaceholder.h"
 #include "engine/core/GameObject.h"
@@ -82,6 +83,7 @@ void RoundReportWriter::CloseLastEntry() {
     e.levels[0] = datas.strengthLevel();
     e.levels[1] = datas.speedLevel();
     e.levels[2] = datas.bounceLevel();
+    if (const InvariantChecker* checker = InvariantChecker::instance()) e.violations = checker->violations();
 }
 
 const char* RoundReportWriter::StopKind(const GameManager& gm) {
@@ -128,6 +130,7 @@ std::string RoundReportWriter::Format(const std::vector<Entry>& entries) {
         j["goal"] = e.goal;
         j["levels"] = {e.levels[0], e.levels[1], e.levels[2]};
         j["screens"] = e.screens;
+        if (e.violations >= 0) j["violations"] = e.violations;
         out += i == 0 ? "\n  " : ",\n  ";
         out += j.dump();
     }

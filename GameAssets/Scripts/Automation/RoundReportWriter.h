@@ -15,7 +15,8 @@ namespace Game::Automation {
 // the round is over (when the next drive starts, or at quit): `coins` and `levels` ([strength,
 // speed, bounce]) of the selected planet, `diamonds`, `world` (the selected planet) and `goal`
 // (its goal index); then `screens`, the class names of the panels and popups opened since the
-// previous round, in order (the end-of-round screens of a round count toward it). The file is rewritten atomically
+// previous round, in order (the end-of-round screens of a round count toward it). With --monkey, `violations` counts the
+// invariant violations seen since the start. The file is rewritten atomically
 // after every round and at quit, so it is complete whenever the process ends. The same rounds
 // give the same bytes.
 class RoundReportWriter : public engine::Component {
@@ -33,6 +34,7 @@ public:
         int goal = 0;
         int levels[3] = {0, 0, 0};
         std::vector<std::string> screens;
+        int violations = -1;  // invariant violations so far, with --monkey; -1 leaves the field out
     };
 
     std::string path;

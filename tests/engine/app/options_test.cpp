@@ -35,6 +35,25 @@ TEST(AppOptionsTest, ParsesTheAutomationOptions) {
     EXPECT_EQ(o.panel, "EndGamePanel");
 }
 
+TEST(AppOptionsTest, DefaultDataFolderFollowsTheBaseDirectories) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"/x/data", "/home/p", "/x/data/planetee"},
+        {nullptr, "/home/p", "/home/p/.local/share/planetee"},
+        {"", "/home/p", "/home/p/.local/share/planetee"},
+        {"relative", "/home/p", "/home/p/.local/share/planetee"},  // relative bases are ignored
+        {nullptr, nullptr, "data"},
+        {nullptr, "", "data"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AppOptions::UserDataFolder(c.xdg, c.home), c.folder)
+            << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
+}
+
 TEST(AppOptionsTest, RejectsMalformedCommandLines) {
     const std::vector<std::vector<const char*>> bad = {
         {"--seed", "-1"},          {"--seed", "4294967296"}, {"--fixed-dt", "0"},   {"--fixed-dt", "nan"},

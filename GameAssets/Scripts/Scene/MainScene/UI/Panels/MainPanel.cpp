@@ -1,9 +1,5 @@
 #include "Scene/MainScene/UI/Panels/MainPanel.h"
 
-#include <unicode/locid.h>
-#include <unicode/numfmt.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -17,6 +13,7 @@
 #include "Scene/MainScene/UI/Panels/FakeMainPanel.h"
 #include "Scene/MainScene/UI/Panels/MissionPanel/MissionCard.h"
 #include "Scene/MainScene/UI/Popup/DailyGiftPopup.h"
+#include "Scene/MainScene/UI/Popup/OfflineEarningNotificationPopup.h"
 #include "Scene/MainScene/UI/Popup/OfflineEarningsPopup.h"
 #include "Types/MissionType.h"
 #include "UI/PushButton.h"
@@ -26,6 +23,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Easing.h"
+#include "engine/platform/Culture.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -47,24 +45,9 @@ constexpr int64_t kOfflineMinSeconds = 5 * 60;
 constexpr float kOfflineMaxHours = 48.f;
 constexpr uint64_t kDebugMoney = 1'000'000;
 
-// "n0": the integer with the culture's group separators. The format is made once per culture:
-// the gauge shows the distance every frame of a flight.
+// "n0": the integer with the culture's group separators.
 std::string FormatN0(int value) {
-    static std::string culture;
-    static std::unique_ptr<icu::NumberFormat> format;
-    if (!format || culture != ApplicationManager::currentCulture()) {
-        culture = ApplicationManager::currentCulture();
-        UErrorCode status = U_ZERO_ERROR;
-        format.reset(icu::NumberFormat::createInstance(icu::Locale(culture.c_str()), status));
-        if (U_FAILURE(status)) format.reset();
-        if (format) format->setMaximumFractionDigits(0);
-    }
-    if (!format) return std::to_string(value);
-    icu::UnicodeString text;
-    format->format(static_cast<int64_t>(value), text);
-    std::string out;
-    text.toUTF8String(out);
-    return out;
+    return engine::Culture::FormatFixed(value, 0, ApplicationManager::currentCulture());
 }
 
 std::shared_ptr<const engine::AnimatorController> BuildArrowController() {
@@ -389,7 +372,28 @@ void MainPanel::CheckOfflineEarning() {
                        game.GetUpgradePrice(datas.speedLevel()), game.GetUpgradePrice(datas.bounceLevel()));
     if (earning == 0) return;
     if (MainSceneManager* main = scene())
-        if (auto* popup = main->TryOpenPopup<OfflineEarningsPopup>()) popup->SetEarning(earning);
+        if (auto* popup = main->TryOpenPopup<OfflineEarningsPopup>()) {
+            popup->onClose.RemoveOwner(this);
+            const uint64_t id = GetInstanceID();
+            popup->onClose.Add(
+                [this, id] {
+                    if (engine::Object::IsAlive(id)) OnOfflineEarningsPopupClosed();
+                },
+                this);
+            popup->SetEarning(earning);
+        }
+}
+
+// The offline-earnings popup has gone: the balances show what it paid, and the first time the
+// player is asked about the reminder notification.
+void MainPanel::OnOfflineEarningsPopupClosed() {
+    MainSceneManager* main = scene();
+    if (!main || !ApplicationManager::isInitialized()) return;
+    main->UpdateCurrencies();
+    GameDatas& datas = ApplicationManager::datas();
+    if (!datas.firstTimeOEPopup()) return;
+    datas.SetFirstTimeOEPopup(false);
+    main->TryOpenPopup<OfflineEarningNotificationPopup>();
 }
 
 void MainPanel::OnUTCTimeUpdated() {

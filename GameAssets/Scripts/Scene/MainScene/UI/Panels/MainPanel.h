@@ -155,6 +155,7 @@ private:
     void SetUpgradesInteractable(bool value);
     void OnRewardedVideoAvailabilityChange(bool value);
     void OnUTCTimeUpdated();
+    void OnOfflineEarningsPopupClosed();
     void GetGoldenBall();
     void OnGoldenBallVideo();
     void OnBonusGoldenBallVideo();
