@@ -12,6 +12,7 @@
 #include "Scene/MainScene/UI/Panels/ShopPanel/ShopCardHC.h"
 #include "Scene/MainScene/UI/Panels/ShopPanel/ShopPanel.h"
 #include "Scene/MainScene/UI/Popup/MissionNotificationPopup.h"
+#include "Scene/MainScene/UI/Popup/PlanetQuitPopup.h"
 #include "UI/AUIManager.h"
 #include "UI/PushButton.h"
 #include "UI/UISettingsButton.h"
@@ -147,6 +148,18 @@ TEST_F(ProgressionTest, ThePlanetCardInUseNeverOffersTravel) {
     EXPECT_FALSE(travel());
     EXPECT_EQ(club->WorldCard(2)->state(), State::LockedSelected);
     EXPECT_EQ(club->m_worldProgressionText->text(), "2 / " + std::to_string(m_app->assets().planets.size()));
+
+    club->OnWorldSelect(1);
+    club->OnTravelClick();
+    club->OnTravelClick();  // pressed twice before the button hides
+    if (ui().HasPopup(typeid(MS::PlanetQuitPopup))) {
+        EXPECT_NE(ui().activePopup, nullptr) << "the planet-quit prompt asks first";
+        return;
+    }
+    EXPECT_EQ(datas().selectedWorldId(), 1);
+    EXPECT_EQ(club->WorldCard(1)->state(), State::Selected);
+    EXPECT_EQ(club->WorldCard(0)->state(), State::Unlocked);
+    EXPECT_EQ(club->worldSelectedCard(), 1);
 }
 
 TEST_F(ProgressionTest, AnOldSavesIndexesOpenEveryTabAndFallBackToTheFirstCharacter) {
