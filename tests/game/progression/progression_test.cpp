@@ -43,7 +43,7 @@ protected:
         });
     }
     void TearDown() override {
-        engine::UrlOpener::handler = nullptr;
+        engine::UrlOpener::SetHandler({});
         engine::TweenManager::Instance().KillAll();
         RoundTest::TearDown();
     }
@@ -194,10 +194,10 @@ TEST_F(ProgressionTest, AShortScreenTakesTheCompactGrid) {
 TEST_F(ProgressionTest, FollowingTheSocialPageUnlocksItsCharacterOnReturn) {
     BuildWorld();
     std::vector<std::string> opened;
-    engine::UrlOpener::handler = [&](const std::string& url) {
+    engine::UrlOpener::SetHandler([&](const std::string& url) {
         opened.push_back(url);
         return true;
-    };
+    });
     MS::ClubHousePanel* club = ClubHouse();
     club->OnCharacterSelect(0, Type::Instagram);
     EXPECT_TRUE(club->m_instagramLikeButton->gameObject()->activeSelf());

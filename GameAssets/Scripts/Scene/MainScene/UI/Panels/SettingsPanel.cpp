@@ -61,7 +61,7 @@ void SettingsPanel::ToggleVibration() {
     if (m_enableVibrationButton) m_enableVibrationButton->SetState(datas.isVibrationActive());
 }
 
-void SettingsPanel::OpenPrivacyPage() { engine::UrlOpener::Open(ApplicationManager::config().application.privacyUrl); }
+void SettingsPanel::OpenPrivacyPage() { engine::UrlOpener::OpenWebPage(ApplicationManager::config().application.privacyUrl); }
 
 namespace {
 UISettingsButton* Switch(RectTransform* frame, const char* name, float y, const char* on, const char* off,

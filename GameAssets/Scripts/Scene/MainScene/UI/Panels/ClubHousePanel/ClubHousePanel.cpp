@@ -390,7 +390,7 @@ void ClubHousePanel::SetCharacterPreview(int id, Type type) {
 void ClubHousePanel::OpenInstagram() {
     AnalyticsManager::NewDesignEvent("instagram_ch_click", true, true, false, false);
     // The follow only counts once the page could be shown.
-    if (engine::UrlOpener::Open(ApplicationManager::config().application.instagramUrl)) m_instagramOpened = true;
+    if (engine::UrlOpener::OpenWebPage(ApplicationManager::config().application.instagramUrl)) m_instagramOpened = true;
 }
 
 // ---- Balls ----
