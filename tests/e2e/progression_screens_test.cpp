@@ -161,8 +161,6 @@ TEST_F(ProgressionScreens, AutoplayClaimsAMissionReward) {
                                 {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, out),
               0)
         << out;
-    if (out.find("autoplay: the home panel has no missions button") != std::string::npos)
-        GTEST_SKIP() << "the home panel has no missions button yet";
     EXPECT_NE(out.find("autoplay: claimed the mission Hole hunter"), std::string::npos) << out;
     const std::string screens = e2e::ReadFile(report);
     for (const char* screen : {"\"MissionPanel\"", "\"ShopPanel\"", "\"SettingsPanel\""})

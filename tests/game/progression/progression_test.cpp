@@ -167,6 +167,7 @@ TEST_F(ProgressionTest, AnOldSavesIndexesOpenEveryTabAndFallBackToTheFirstCharac
     datas().SetSelectedCharacterId(40);
     datas().SetSelectedCharacterType(static_cast<int>(Type::Mission));
     datas().SetSelectedBallId(17);
+    datas().SetSelectedWorldId(9);
     MS::ClubHousePanel* club = ClubHouse();
     EXPECT_EQ(club->CharacterCard(0, Type::Normal)->state(), State::Selected);
     EXPECT_EQ(datas().selectedCharacterId(), 0);
@@ -178,6 +179,9 @@ TEST_F(ProgressionTest, AnOldSavesIndexesOpenEveryTabAndFallBackToTheFirstCharac
     club->OnWorldSelect(-1);
     EXPECT_EQ(datas().selectedCharacterId(), 0);
     EXPECT_EQ(datas().selectedBallId(), 17) << "nothing pressed, nothing stored";
+    club->OnWorldSelect(1);
+    EXPECT_EQ(club->WorldCard(1)->state(), State::LockedSelected);
+    EXPECT_FALSE(club->m_travelButton->gameObject()->activeSelf());
 }
 
 TEST_F(ProgressionTest, AShortScreenTakesTheCompactGrid) {
