@@ -153,9 +153,12 @@ TEST_F(ProgressionTest, ThePlanetCardInUseNeverOffersTravel) {
     club->OnTravelClick();
     club->OnTravelClick();  // pressed twice before the button hides
     if (ui().HasPopup(typeid(MS::PlanetQuitPopup))) {
-        EXPECT_NE(ui().activePopup, nullptr) << "the planet-quit prompt asks first";
-        return;
+        EXPECT_EQ(ui().activePopup, ui().GetPopup<MS::PlanetQuitPopup>()) << "the planet-quit prompt asks first";
+        EXPECT_TRUE(travel()) << "still offered while the prompt asks";
+        ui().CloseActivePopup(true);
+        gm->m_mainSceneManager->OnWorldChange(1);  // the prompt's answer
     }
+    EXPECT_FALSE(travel());
     EXPECT_EQ(datas().selectedWorldId(), 1);
     EXPECT_EQ(club->WorldCard(1)->state(), State::Selected);
     EXPECT_EQ(club->WorldCard(0)->state(), State::Unlocked);
