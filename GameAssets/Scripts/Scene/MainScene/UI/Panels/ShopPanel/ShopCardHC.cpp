@@ -1,15 +1,10 @@
 #include "Scene/MainScene/UI/Panels/ShopPanel/ShopCardHC.h"
 
-#include <unicode/locid.h>
-#include <unicode/numfmt.h>
-#include <unicode/unistr.h>
-
-#include <memory>
-
 #include "ApplicationManager.h"
 #include "UI/PushButton.h"
 #include "UI/UIFactory.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Culture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -21,16 +16,7 @@ using engine::Color;
 using engine::RectTransform;
 
 std::string ShopCardHC::FormatN0(int64_t value) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::NumberFormat> format(
-        icu::NumberFormat::createInstance(icu::Locale(ApplicationManager::currentCulture().c_str()), status));
-    if (U_FAILURE(status) || !format) return std::to_string(value);
-    format->setMaximumFractionDigits(0);
-    icu::UnicodeString text;
-    format->format(value, text);
-    std::string out;
-    text.toUTF8String(out);
-    return out;
+    return engine::Culture::FormatFixed(static_cast<double>(value), 0, ApplicationManager::currentCulture());
 }
 
 void ShopCardHC::Awake() {
