@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ApplicationManager.h"
+#include "Automation/AutoPlayer.h"
 #include "Game/Entities/Ball.h"
 #include "Game/GameManager.h"
 #include "Game/ShotArea.h"
@@ -35,13 +36,14 @@ constexpr int kRoutineLookFrames = 30;
 
 bool Shown(const engine::Component* c) { return c && c->gameObject()->activeSelf(); }
 
-// The screen point of a button is one a finger reaches (nothing drawn over it).
+// The screen point of a button is one a finger reaches: on the screen, nothing drawn over it.
 bool Reachable(engine::Button* button) {
     if (!button->gameObject()->activeInHierarchy() || !button->interactable()) return false;
     const auto* rect = button->gameObject()->GetComponent<engine::RectTransform>();
     if (!rect) return false;
     const auto corners = rect->GetWorldCorners();
     const engine::Vector2 centre = engine::Canvas::ReferencePoint((corners[0] + corners[2]) * 0.5f);
+    if (!AutoPlayer::IsOnScreen(centre)) return false;
     engine::GameObject* hit = engine::EventSystem::Instance().Raycast(engine::Canvas::CanvasPoint(centre));
     return hit && hit->GetComponentInParent<engine::Button>() == button;
 }

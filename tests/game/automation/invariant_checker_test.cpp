@@ -14,7 +14,9 @@
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/shell/ShellFixture.h"
 
@@ -165,6 +167,21 @@ TEST_F(InvariantCheckerTest, AScreenWithNothingToPressIsStuckAfterTenSeconds) {
     Frames(30);
     EXPECT_EQ(checker->violations(Invariant::Stuck), 1);
     EXPECT_GT(checker->secondsWithoutInput(), InvariantChecker::stuckSeconds);
+}
+
+TEST_F(InvariantCheckerTest, AButtonSlidOffTheScreenAnswersNoInput) {
+    // A drawer parked beside the screen still answers a raycast at its centre, but no finger
+    // reaches it: a round waiting on nothing else is stuck.
+    BuildScreens();
+    engine::RectTransform* drawer = engine::RectTransform::Create("Drawer", canvas->rectTransform());
+    drawer->SetSizeDelta({200.f, 200.f});
+    drawer->gameObject()->AddComponent<engine::Image>();
+    drawer->gameObject()->AddComponent<engine::Button>();
+    Frames(220);
+    EXPECT_EQ(checker->violations(Invariant::Stuck), 0) << "on the screen it answers";
+    drawer->SetAnchoredPosition({-800.f, 0.f});
+    Frames(220);
+    EXPECT_EQ(checker->violations(Invariant::Stuck), 1);
 }
 
 }  // namespace
