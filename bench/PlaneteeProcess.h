@@ -12,8 +12,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace bench {
 
@@ -83,6 +86,13 @@ inline std::filesystem::path ScratchDir(const std::string& name) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// The JSON the game writes with --stats FILE (empty when missing or unreadable).
+inline nlohmann::json ReadStats(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    return doc.is_discarded() ? nlohmann::json::object() : doc;
 }
 
 // The main of the benchmarks that run the game binary: headless drivers unless the caller chose.

@@ -2,8 +2,9 @@
 // window and presents one frame, side by side in one run. Both use the same video driver
 // (SDL_VIDEODRIVER, dummy unless set). The game runs on the real clock, windowed, with a data
 // folder from an earlier launch (no consent panel). The authored waits that follow are reported
-// apart, from the game's own log: the splash (until it is hidden) and the arming of the tee
-// (until the built-in player sees the first interactive frame).
+// apart, from the game's own log: the splash (from the first frame until it is hidden; 0 when
+// none is shown) and the arming of the tee (until the built-in player sees the first
+// interactive frame).
 //
 //   bench_boot    counters: first_frame_ms, bare_ms, ratio (first frame / bare), splash_ms,
 //                 arming_ms, interactive_ms; means over the iterations
@@ -48,7 +49,9 @@ void BM_BootToFirstFrame(benchmark::State& state) {
             break;
         }
         const double drawn = LoggedAt(g.output, "first frame presented");
-        const double hidden = LoggedAt(g.output, "splash: hidden");
+        // A boot that shows no splash hides none: its arming starts at the first frame.
+        double hidden = LoggedAt(g.output, "splash: hidden");
+        if (hidden < 0.0) hidden = drawn;
         const double armed = LoggedAt(g.output, kInteractive);
         if (drawn < 0.0 || hidden < drawn || armed < hidden) {
             state.SkipWithError("the game's log lacks the boot's milestones");

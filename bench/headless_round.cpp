@@ -1,8 +1,11 @@
-// Whole headless rounds with rendering off: the game binary plays 10 rounds with its built-in
-// player on the deterministic clock; simulated seconds per CPU second of the child (its rusage),
-// and rounds per CPU second. The boot is included; it is a small part of ten rounds.
+// Whole headless rounds with rendering off: the game binary plays 50 rounds with its built-in
+// player on the deterministic clock (--fixed-dt 0.016666667, 60 frames per game second). Game
+// seconds and rounds per CPU second of the child (its rusage, boot included), and game seconds
+// per CPU second of the frame loop alone (the frames' CPU time from --stats), each a ratio
+// against real time.
 //
-//   bench_headless_round    counters: sim_s_per_cpu_s, rounds_per_cpu_s, sim_s, cpu_s
+//   bench_headless_round    counters: sim_s_per_cpu_s, loop_sim_s_per_cpu_s, rounds_per_cpu_s,
+//                           sim_s, cpu_s, update_median_us
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,31 +16,39 @@
 
 namespace {
 
-constexpr int kRounds = 10;
+constexpr int kRounds = 50;
 
 void BM_HeadlessRounds(benchmark::State& state) {
     const auto dir = bench::ScratchDir("round");
-    double simulated = 0.0, cpu = 0.0;
+    const auto stats = dir / "stats.json";
+    double simulated = 0.0, cpu = 0.0, loopCpu = 0.0, median = 0.0;
     for (auto _ : state) {
         std::filesystem::remove_all(dir / "data");
-        const bench::Outcome o = bench::RunProcess({bench::PlaneteeBinary(), "--headless", "--no-render", "--autoplay",
-                                                    std::to_string(kRounds), "--max-seconds", "1200", "--fixed-dt",
-                                                    "0.0166", "--seed", "1", "--data-dir", (dir / "data").string()});
+        const bench::Outcome o = bench::RunProcess(
+            {bench::PlaneteeBinary(), "--headless", "--no-render", "--autoplay", std::to_string(kRounds), "--max-seconds",
+             "6000", "--fixed-dt", "0.016666667", "--seed", "1", "--data-dir", (dir / "data").string(), "--stats",
+             stats.string()});
         std::smatch m;
         static const std::regex played("autoplay: ([0-9]+) rounds played in ([0-9.]+) s");
-        if (o.exitCode != 0 || !std::regex_search(o.output, m, played)) {
+        const nlohmann::json s = bench::ReadStats(stats);
+        if (o.exitCode != 0 || !std::regex_search(o.output, m, played) || !s.contains("updateMs")) {
             state.SkipWithError("the built-in player did not finish its rounds");
             break;
         }
         simulated += std::stod(m[2].str());
         cpu += o.cpuSeconds;
+        loopCpu += s["updateMs"]["total"].get<double>() * 1e-3;
+        median += s["updateMs"]["median"].get<double>() * 1e3;
         state.SetIterationTime(o.cpuSeconds);
     }
-    if (cpu > 0.0) {
+    const double n = static_cast<double>(state.iterations());
+    if (cpu > 0.0 && loopCpu > 0.0) {
         state.counters["sim_s_per_cpu_s"] = simulated / cpu;
-        state.counters["rounds_per_cpu_s"] = static_cast<double>(kRounds) * static_cast<double>(state.iterations()) / cpu;
-        state.counters["sim_s"] = simulated / static_cast<double>(state.iterations());
-        state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
+        state.counters["loop_sim_s_per_cpu_s"] = simulated / loopCpu;
+        state.counters["rounds_per_cpu_s"] = static_cast<double>(kRounds) * n / cpu;
+        state.counters["sim_s"] = simulated / n;
+        state.counters["cpu_s"] = cpu / n;
+        state.counters["update_median_us"] = median / n;
     }
     std::filesystem::remove_all(dir);
 }

@@ -1,8 +1,12 @@
-// Peak memory of a 60 s autoplay session: the game binary headless with software rendering on
-// the deterministic clock, the built-in player playing until the minute is over; the peak
-// resident size comes from the child's rusage (ru_maxrss).
+// Memory of autoplay sessions of the game binary, headless with software rendering on the
+// deterministic clock, the built-in player playing until the time is over:
+//  - the peak resident size of a 60 s session at the default 540 x 960 (the child's rusage,
+//    ru_maxrss), against a 150 MB ceiling;
+//  - growth over a long session: the resident size after 30 minutes against that after 5 (from
+//    the game's once-a-minute samples, --stats), drawn at 180 x 320 so the half hour stays short.
 //
-//   bench_session_memory    counters: peak_rss_mb, rounds (finished in the minute)
+//   bench_session_memory    counters: peak_rss_mb, ceiling_fraction, rounds; rss_5min_mb,
+//                           rss_30min_mb, growth (30 min / 5 min), rss_highest_after_5min_mb
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,43 +16,76 @@
 
 namespace {
 
-int CountRounds(const std::string& report) {
+constexpr double kCeilingMb = 150.0;
+
+int CountRounds(const std::filesystem::path& report) {
+    std::ifstream in(report);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int n = 0;
-    for (size_t at = report.find("\"score\""); at != std::string::npos; at = report.find("\"score\"", at + 1)) ++n;
+    for (size_t at = text.find("\"score\""); at != std::string::npos; at = text.find("\"score\"", at + 1)) ++n;
     return n;
+}
+
+bench::Outcome Session(const std::filesystem::path& dir, double seconds, const std::string& window) {
+    std::filesystem::remove_all(dir / "data");
+    return bench::RunProcess({bench::PlaneteeBinary(), "--headless", "--autoplay", "100000", "--max-seconds",
+                              std::to_string(seconds), "--fixed-dt", "0.016666667", "--seed", "1", "--window", window,
+                              "--report", (dir / "report.json").string(), "--stats", (dir / "stats.json").string(),
+                              "--data-dir", (dir / "data").string()});
 }
 
 void BM_AutoplaySessionPeakMemory(benchmark::State& state) {
     const auto dir = bench::ScratchDir("memory");
-    const std::string report = (dir / "report.json").string();
     long peakKb = 0;
     int rounds = 0;
     for (auto _ : state) {
-        std::filesystem::remove_all(dir / "data");
-        const bench::Outcome o =
-            bench::RunProcess({bench::PlaneteeBinary(), "--headless", "--autoplay", "1000", "--max-seconds", "60",
-                               "--fixed-dt", "0.0166", "--seed", "1", "--report", report, "--data-dir",
-                               (dir / "data").string()});
+        const bench::Outcome o = Session(dir, 60.0, "540x960");
         if (o.exitCode != 0) {
             state.SkipWithError(o.output.c_str());
             break;
         }
         peakKb = std::max(peakKb, o.maxRssKb);
-        std::FILE* f = std::fopen(report.c_str(), "rb");
-        std::string text;
-        if (f) {
-            char buf[4096];
-            for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-            std::fclose(f);
-        }
-        rounds = CountRounds(text);
+        rounds = CountRounds(dir / "report.json");
         state.SetIterationTime(o.wallSeconds);
     }
     state.counters["peak_rss_mb"] = static_cast<double>(peakKb) / 1024.0;
+    state.counters["ceiling_fraction"] = static_cast<double>(peakKb) / 1024.0 / kCeilingMb;
     state.counters["rounds"] = rounds;
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_AutoplaySessionPeakMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// The sample taken at or just after `minute` minutes, in MB; -1 without one.
+double SampleAt(const nlohmann::json& stats, double minute) {
+    if (!stats.contains("residentMbByMinute")) return -1.0;
+    for (const auto& s : stats["residentMbByMinute"])
+        if (s[0].get<double>() >= minute * 60.0 - 1.0) return s[1].get<double>();
+    return -1.0;
+}
+
+void BM_LongSessionGrowth(benchmark::State& state) {
+    const auto dir = bench::ScratchDir("growth");
+    for (auto _ : state) {
+        const bench::Outcome o = Session(dir, 30.0 * 60.0 + 1.0, "180x320");
+        const nlohmann::json s = bench::ReadStats(dir / "stats.json");
+        const double at5 = SampleAt(s, 5.0), at30 = SampleAt(s, 30.0);
+        if (o.exitCode != 0 || at5 <= 0.0 || at30 <= 0.0) {
+            state.SkipWithError(o.output.c_str());
+            break;
+        }
+        state.counters["rss_5min_mb"] = at5;
+        state.counters["rss_30min_mb"] = at30;
+        state.counters["growth"] = at30 / at5;
+        double highest = 0.0;  // between the two samples, in case the end hides a peak
+        for (const auto& sample : s["residentMbByMinute"])
+            if (sample[0].get<double>() >= 5.0 * 60.0 - 1.0) highest = std::max(highest, sample[1].get<double>());
+        state.counters["rss_highest_after_5min_mb"] = highest;
+        state.counters["rounds"] = CountRounds(dir / "report.json");
+        state.SetIterationTime(o.wallSeconds);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LongSessionGrowth)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -1,11 +1,29 @@
 # Every dependency comes from a Debian package installed by scripts/install-deps.
+# The web build (scripts/build-web) finds the same libraries built for the web from Debian's
+# source packages; the browser stands in for ICU and libcurl there.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
-pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
-pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
-pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
-pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+if(EMSCRIPTEN)
+  # The SDL libraries built for the web install CMake packages; the engine links them under the
+  # names the desktop's pkg-config gives.
+  find_package(SDL2 CONFIG REQUIRED)
+  find_package(SDL2_image CONFIG REQUIRED)
+  find_package(SDL2_ttf CONFIG REQUIRED)
+  find_package(SDL2_mixer CONFIG REQUIRED)
+  foreach(pair "SDL2;SDL2::SDL2-static" "SDL2_IMAGE;SDL2_image::SDL2_image-static"
+               "SDL2_TTF;SDL2_ttf::SDL2_ttf-static" "SDL2_MIXER;SDL2_mixer::SDL2_mixer-static")
+    list(GET pair 0 alias)
+    list(GET pair 1 real)
+    add_library(PkgConfig::${alias} INTERFACE IMPORTED GLOBAL)
+    target_link_libraries(PkgConfig::${alias} INTERFACE ${real})
+  endforeach()
+else()
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+  pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+  pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+  pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+  pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+  pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+endif()
 find_package(box2d REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(Threads REQUIRED)

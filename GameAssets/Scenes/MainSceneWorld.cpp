@@ -17,7 +17,6 @@
 #include "Scene/MainScene/MainSceneManager.h"
 #include "Scene/MainScene/UI/Panels/MainPanel.h"
 #include "UI/UIParticles.h"
-#include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"

@@ -1,7 +1,5 @@
 #include "ApplicationManager.h"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AnalyticsBackends.h"
+#include "engine/platform/Culture.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/LocalNotifications.h"
@@ -35,14 +34,6 @@ constexpr float kSaveRetrySeconds = 5.f;
 constexpr const char* kRatingMinEventsKey = "rating_prompt_min_events";
 constexpr const char* kRatingCooldownKey = "rating_prompt_cooldown_hours";
 constexpr const char* kRatingDelayKey = "rating_prompt_delay_after_launch";
-
-std::string EnglishName(const icu::Locale& locale) {
-    icu::UnicodeString name;
-    locale.getDisplayName(icu::Locale::getEnglish(), name);
-    std::string out;
-    name.toUTF8String(out);
-    return out;
-}
 
 // Waits for an HTTP request on the main thread and hands back the parsed time, if any.
 struct TimeAnswer {
@@ -157,15 +148,12 @@ void ApplicationManager::UnMuteSound() {
 
 void ApplicationManager::CheckCulture() {
     const std::string language = engine::DeviceInfo::systemLanguage();
-    int32_t count = 0;
-    const icu::Locale* locales = icu::Locale::getAvailableLocales(count);
     std::string english;
     std::string found;
-    for (int32_t i = 0; i < count && found.empty(); ++i) {
-        if (std::string(locales[i].getCountry()).empty()) continue;  // specific cultures only
-        const std::string name = EnglishName(locales[i]);
-        if (name.find(language) != std::string::npos) found = locales[i].getName();
-        if (english.empty() && name.find("English") != std::string::npos) english = locales[i].getName();
+    for (const engine::Culture::Entry& culture : engine::Culture::SpecificCultures()) {
+        if (culture.englishName.find(language) != std::string::npos) found = culture.tag;
+        if (english.empty() && culture.englishName.find("English") != std::string::npos) english = culture.tag;
+        if (!found.empty()) break;
     }
     s_currentCulture = !found.empty() ? found : (!english.empty() ? english : "en_US");
     Log::Info(Log::Str("culture: ", s_currentCulture, " (system language ", language, ")"));

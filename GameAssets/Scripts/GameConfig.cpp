@@ -137,7 +137,8 @@ bool GameConfig::Load(const std::string& dataDir, std::string& error) {
 
 void GameConfig::ReadApplication(const GameAssetsReader& r, ApplicationConfig& out) {
     r.ExpectObject({"version", "targetFrameRate", "splashScreenDuration", "enableRemoteSettings", "enableAnalytics",
-                    "enableAds", "enableSocialEvents", "enableOfflineEarning"});
+                    "enableAds", "enableSocialEvents", "enableOfflineEarning", "storePageUrl",
+                    "instagramUrl", "privacyUrl"});
     r.Optional("version", out.version);
     r.Optional("targetFrameRate", out.targetFrameRate);
     r.Optional("splashScreenDuration", out.splashScreenDuration);
@@ -146,6 +147,9 @@ void GameConfig::ReadApplication(const GameAssetsReader& r, ApplicationConfig& o
     r.Optional("enableAds", out.enableAds);
     r.Optional("enableSocialEvents", out.enableSocialEvents);
     r.Optional("enableOfflineEarning", out.enableOfflineEarning);
+    r.Optional("storePageUrl", out.storePageUrl);
+    r.Optional("instagramUrl", out.instagramUrl);
+    r.Optional("privacyUrl", out.privacyUrl);
     // The fixed physics step is 1 / targetFrameRate.
     if (out.targetFrameRate < 1) r["targetFrameRate"].Fail("must be at least 1");
     if (out.splashScreenDuration < 0) r["splashScreenDuration"].Fail("must not be negative");

@@ -30,6 +30,11 @@ public:
         bool enableAds = false;
         bool enableSocialEvents = false;
         bool enableOfflineEarning = false;
+        // Web pages opened in the system browser (http or https only): the store page the rating
+        // prompt opens, the social page of the club house, the privacy page of the settings.
+        std::string storePageUrl;
+        std::string instagramUrl;
+        std::string privacyUrl;
     };
 
     class GameSettings {

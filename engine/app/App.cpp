@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -238,55 +242,81 @@ void App::TakeScreenshots() {
     }
 }
 
+namespace {
+using LoopClock = std::chrono::steady_clock;
+// What the frame loop carries from one frame to the next.
+struct LoopState {
+    LoopClock::time_point last;
+    bool windowed = false;
+    bool measuring = false;
+    bool presented = false;
+};
+LoopState g_loop;
+
+#ifdef __EMSCRIPTEN__
+// The browser drives the frames: one per animation frame, until the game quits.
+void BrowserFrame() {
+    if (App::Step()) return;
+    emscripten_cancel_main_loop();
+    Application::NotifyQuit();
+    EM_ASM({ if (Module.onGameQuit) Module.onGameQuit(); });
+}
+#endif
+}  // namespace
+
 int App::Loop(const Setup& setup) {
     // The first scene boots the game; it decides where --scene leads.
     SceneManager::Instance().LoadScene(setup.firstScene);
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    const bool windowed = !s_options.headless;
-    const bool measuring = !s_options.statsPath.empty();
-    bool presented = false;
-    while (true) {
-        if (!PollSystemEvents()) break;
-        double dt;
-        if (s_options.fixedDt) {
-            dt = *s_options.fixedDt;
-        } else {
-            const auto now = Clock::now();
-            dt = std::chrono::duration<double>(now - last).count();
-            last = now;
-        }
-        s_clock += dt;
-        if (measuring) s_stats.BeginFrame();
-        for (const auto& step : s_script.TakeDue(s_clock)) {
-            if (step.back)
-                InjectBack();
-            else
-                InjectPointer(step.phase, step.point);
-        }
-        Runtime::Instance().Frame(dt);
-        TakeScreenshots();
-        if (Display::isOpen()) {
-            if (measuring) s_stats.BeginRender();
-            Display::Present();
-            if (measuring) s_stats.EndRender();
-            if (!presented) {
-                presented = true;
-                Log::Info(Log::Str("first frame presented at ", s_clock, " s"));
-            }
-        }
-        if (measuring) s_stats.EndFrame(s_clock);
-        if (Application::quitRequested()) break;
-        if (s_options.maxSeconds && s_clock >= *s_options.maxSeconds) break;
-        if (windowed && Application::targetFrameRate() > 0) {
+    g_loop.last = LoopClock::now();
+    g_loop.windowed = !s_options.headless;
+    g_loop.measuring = !s_options.statsPath.empty();
+#ifdef __EMSCRIPTEN__
+    emscripten_set_main_loop(BrowserFrame, 0, 1);
+#endif
+    while (Step()) {
+        if (g_loop.windowed && Application::targetFrameRate() > 0) {
             const auto budget = std::chrono::duration<double>(1.0 / Application::targetFrameRate());
-            const auto spent = Clock::now() - last;
+            const auto spent = LoopClock::now() - g_loop.last;
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }
     }
     // A normal quit: components hear about it and save.
     Application::NotifyQuit();
     return 0;
+}
+
+bool App::Step() {
+    if (!PollSystemEvents()) return false;
+    double dt;
+    if (s_options.fixedDt) {
+        dt = *s_options.fixedDt;
+    } else {
+        const auto now = LoopClock::now();
+        dt = std::chrono::duration<double>(now - g_loop.last).count();
+        g_loop.last = now;
+    }
+    s_clock += dt;
+    if (g_loop.measuring) s_stats.BeginFrame();
+    for (const auto& step : s_script.TakeDue(s_clock)) {
+        if (step.back)
+            InjectBack();
+        else
+            InjectPointer(step.phase, step.point);
+    }
+    Runtime::Instance().Frame(dt);
+    TakeScreenshots();
+    if (Display::isOpen()) {
+        if (g_loop.measuring) s_stats.BeginRender();
+        Display::Present();
+        if (g_loop.measuring) s_stats.EndRender();
+        if (!g_loop.presented) {
+            g_loop.presented = true;
+            Log::Info(Log::Str("first frame presented at ", s_clock, " s"));
+        }
+    }
+    if (g_loop.measuring) s_stats.EndFrame(s_clock);
+    if (Application::quitRequested()) return false;
+    return !(s_options.maxSeconds && s_clock >= *s_options.maxSeconds);
 }
 
 }  // namespace engine

@@ -43,6 +43,12 @@ public:
 
 private:
     static int Loop(const Setup& setup);
+
+public:
+    // One frame of the loop; false once the game should stop (quit, window closed, --max-seconds).
+    static bool Step();
+
+private:
     static bool PollSystemEvents();
     static void TakeScreenshots();
 

@@ -23,7 +23,9 @@ double Seconds(clockid_t clock) {
 }
 
 nlohmann::json Summary(std::vector<float> ms) {
-    nlohmann::json out = {{"median", 0.0}, {"p95", 0.0}, {"max", 0.0}};
+    double total = 0.0;
+    for (float v : ms) total += v;
+    nlohmann::json out = {{"median", 0.0}, {"p95", 0.0}, {"max", 0.0}, {"total", total}};
     if (ms.empty()) return out;
     std::sort(ms.begin(), ms.end());
     const auto at = [&](double q) { return static_cast<double>(ms[static_cast<size_t>(q * static_cast<double>(ms.size() - 1) + 0.5)]); };
@@ -55,15 +57,24 @@ long FrameStats::ResidentKb() {
 void FrameStats::BeginFrame() {
     m_frameStart = ThreadCpuSeconds();
     m_renderSeconds = 0.0;
+    m_renderWallSeconds = 0.0;
 }
 
-void FrameStats::BeginRender() { m_renderStart = ThreadCpuSeconds(); }
-void FrameStats::EndRender() { m_renderSeconds += ThreadCpuSeconds() - m_renderStart; }
+void FrameStats::BeginRender() {
+    m_renderStart = ThreadCpuSeconds();
+    m_renderWallStart = Seconds(CLOCK_MONOTONIC);
+}
+
+void FrameStats::EndRender() {
+    m_renderSeconds += ThreadCpuSeconds() - m_renderStart;
+    m_renderWallSeconds += Seconds(CLOCK_MONOTONIC) - m_renderWallStart;
+}
 
 void FrameStats::EndFrame(double clock) {
     const double total = ThreadCpuSeconds() - m_frameStart;
     m_update.push_back(static_cast<float>(std::max(0.0, total - m_renderSeconds) * 1000.0));
     m_render.push_back(static_cast<float>(m_renderSeconds * 1000.0));
+    m_renderWall.push_back(static_cast<float>(m_renderWallSeconds * 1000.0));
     m_clock = clock;
     if (clock >= m_nextSample) {
         m_residentMb.emplace_back(clock, static_cast<double>(ResidentKb()) / 1024.0);
@@ -80,6 +91,7 @@ bool FrameStats::Write(const std::string& path, const std::string& renderer) con
         {"cpuSeconds", ProcessCpuSeconds()},
         {"updateMs", Summary(m_update)},
         {"renderMs", Summary(m_render)},
+        {"renderWallMs", Summary(m_renderWall)},
         {"peakResidentMb", static_cast<double>(PeakResidentKb()) / 1024.0},
         {"residentMb", static_cast<double>(ResidentKb()) / 1024.0},
         {"residentMbByMinute", samples},

@@ -6,7 +6,8 @@
 namespace engine {
 
 // The runner's frame statistics (--stats FILE): the thread's CPU time of each frame split into
-// update (everything but drawing) and render (drawing and presenting), the resident memory
+// update (everything but drawing) and render (drawing and presenting), the wall time of the
+// render part, the resident memory
 // sampled once a minute of the runner's clock, and its peak. Written as JSON at quit.
 class FrameStats {
 public:
@@ -28,8 +29,11 @@ private:
     double m_frameStart = 0.0;
     double m_renderStart = 0.0;
     double m_renderSeconds = 0.0;
+    double m_renderWallStart = 0.0;
+    double m_renderWallSeconds = 0.0;
     std::vector<float> m_update;  // milliseconds
     std::vector<float> m_render;
+    std::vector<float> m_renderWall;  // wall time: a GPU driver may draw on threads of its own
     std::vector<std::pair<double, double>> m_residentMb;  // (clock, MB)
     double m_nextSample = 0.0;
     double m_clock = 0.0;

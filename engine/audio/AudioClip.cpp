@@ -22,6 +22,14 @@ std::map<std::string, std::shared_ptr<AudioClip>>& Cache() {
     return cache;
 }
 
+// Long clips (music loops, megabytes of samples each) are shared while something holds them
+// but not kept by the cache: a travel's new music frees the previous planet's.
+constexpr Uint32 kLongClipBytes = 1u << 20;
+std::map<std::string, std::weak_ptr<AudioClip>>& LongClips() {
+    static std::map<std::string, std::weak_ptr<AudioClip>> clips;
+    return clips;
+}
+
 // Length of a WAV without an output device: SDL parses the header and data.
 float WavLength(const std::string& path) {
     SDL_AudioSpec format{};
@@ -45,11 +53,16 @@ void AudioClip::SetFolder(std::string folder) {
 
 const std::string& AudioClip::folder() { return Folder(); }
 
-void AudioClip::ClearCache() { Cache().clear(); }
+void AudioClip::ClearCache() {
+    Cache().clear();
+    LongClips().clear();
+}
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
+    if (auto it = LongClips().find(name); it != LongClips().end())
+        if (auto held = it->second.lock()) return held;
     const std::filesystem::path base = std::filesystem::path(Folder()) / name;
     std::string path = base.string() + ".wav";
     std::error_code ec;
@@ -59,7 +72,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
         return nullptr;
     }
     auto clip = LoadFile(name, path);
-    if (clip) cache.emplace(name, clip);
+    if (clip && clip->m_chunk && clip->m_chunk->alen > kLongClipBytes)
+        LongClips()[name] = clip;
+    else if (clip)
+        cache.emplace(name, clip);
     return clip;
 }
 

@@ -7,7 +7,8 @@ struct Mix_Chunk;
 namespace engine {
 
 // A sound loaded whole into memory (WAV, or OGG where SDL_mixer decodes it), shared through a
-// cache by name so the tap frame never touches the disk. On the null backend a clip keeps only
+// cache by name so the tap frame never touches the disk. Long clips (music) stay loaded only
+// while some source holds them. On the null backend a clip keeps only
 // its length, which is all the playback bookkeeping needs.
 class AudioClip {
 public:

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -27,6 +29,9 @@ public:
     bool enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+
+    // The class the component was made as (null for one made outside AddComponent).
+    const std::type_info* dynamicType() const { return m_type; }
 
     // Order among components in the same callback: lower runs first (then creation order).
     virtual int executionOrder() const { return 0; }
@@ -66,6 +71,7 @@ private:
 
     GameObject* m_gameObject = nullptr;
     uint8_t m_frameCallbacks = kAllFrameCallbacks;
+    const std::type_info* m_type = nullptr;
     uint64_t m_sequence = 0;
     bool m_enabled = true;
     bool m_awoken = false;
@@ -102,6 +108,22 @@ constexpr uint8_t FrameCallbacksOf() {
     return static_cast<uint8_t>((detail::DefinesUpdate<T>() ? Component::kUpdate : 0) |
                                 (detail::DefinesLateUpdate<T>() ? Component::kLateUpdate : 0) |
                                 (detail::DefinesFixedUpdate<T>() ? Component::kFixedUpdate : 0));
+}
+
+template <typename T>
+T* ComponentCast(Component* component) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return component;
+    } else {
+        // Searches over a scene's components mostly fail; a failing dynamic_cast walks the class
+        // chain comparing type names, so the answer per class is remembered.
+        const std::type_info* type = component ? component->dynamicType() : nullptr;
+        if (!type) return dynamic_cast<T*>(component);
+        static std::unordered_map<const std::type_info*, bool> castable;
+        auto [it, fresh] = castable.try_emplace(type, false);
+        if (fresh) it->second = dynamic_cast<T*>(component) != nullptr;
+        return it->second ? dynamic_cast<T*>(component) : nullptr;
+    }
 }
 
 template <typename T>

@@ -33,8 +33,9 @@ Scene* GameObject::scene() const { return m_scene; }
 
 bool GameObject::IsPendingDestroy(const Component* c) { return c->m_destroyPending || c->m_destroyed; }
 
-bool GameObject::Attach(std::unique_ptr<Component> component, uint8_t frameCallbacks) {
+bool GameObject::Attach(std::unique_ptr<Component> component, uint8_t frameCallbacks, const std::type_info& type) {
     Component* c = component.get();
+    c->m_type = &type;
     c->m_gameObject = this;
     c->m_frameCallbacks = frameCallbacks;
     c->SetName(name());

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -16,6 +17,10 @@ class Scene;
 // The per-frame callbacks (Component::FrameCallback bits) that T's class defines; in Component.h.
 template <typename T>
 constexpr uint8_t FrameCallbacksOf();
+// dynamic_cast<T*> of a component, remembering per dynamic type whether it can succeed; in
+// Component.h.
+template <typename T>
+T* ComponentCast(Component* component);
 
 // A node of the scene tree: a transform, a list of components, a tag, a layer and an active flag.
 // Created through GameObject::Create and owned by the runtime; destroyed at the end of the frame.
@@ -55,19 +60,19 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        return Attach(std::move(owned), FrameCallbacksOf<T>()) ? raw : nullptr;  // null: it destroyed itself in Awake
+        return Attach(std::move(owned), FrameCallbacksOf<T>(), typeid(T)) ? raw : nullptr;  // null: it destroyed itself in Awake
     }
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsPendingDestroy(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !IsPendingDestroy(c.get())) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsPendingDestroy(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !IsPendingDestroy(c.get())) out.push_back(t);
         return out;
     }
     template <typename T>
@@ -82,7 +87,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
         if (!includeInactive && !m_activeInHierarchy) return;
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsPendingDestroy(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !IsPendingDestroy(c.get())) out.push_back(t);
         for (Transform* child : m_transform.children())
             child->gameObject()->GetComponentsInChildren(out, includeInactive);
     }
@@ -100,7 +105,7 @@ private:
     friend class Object;
 
     explicit GameObject(std::string name);
-    bool Attach(std::unique_ptr<Component> component, uint8_t frameCallbacks);
+    bool Attach(std::unique_ptr<Component> component, uint8_t frameCallbacks, const std::type_info& type);
     void OnParentChanged();
     static bool IsPendingDestroy(const Component* c);
 

@@ -20,7 +20,7 @@ void Suspend(Routine::Handle h, RoutineState::Wait wait, double until = 0.0) {
 }
 }  // namespace
 
-void Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(co::coroutine_handle<promise_type> h) noexcept {
     if (RoutineState* s = h.promise().state) s->done = true;
 }
 

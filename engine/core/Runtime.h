@@ -53,14 +53,14 @@ public:
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : m_components)
-            if (auto* t = dynamic_cast<T*>(c); t && Usable(c, includeInactive)) return t;
+            if (auto* t = ComponentCast<T>(c); t && Usable(c, includeInactive)) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : m_components)
-            if (auto* t = dynamic_cast<T*>(c); t && Usable(c, includeInactive)) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c); t && Usable(c, includeInactive)) out.push_back(t);
         return out;
     }
     const std::vector<GameObject*> AllObjects() const;

@@ -45,11 +45,12 @@ Transform::~Transform() {
 }
 
 Affine2D Transform::LocalMatrix() const {
+    // cos(0) and sin(0) are exactly 1 and 0: unturned axes skip the trigonometry.
     const float rad = m_localEuler.z * kDeg2Rad;
-    const float cs = std::cos(rad);
-    const float sn = std::sin(rad);
-    const float sx = m_localScale.x * std::cos(m_localEuler.y * kDeg2Rad);
-    const float sy = m_localScale.y * std::cos(m_localEuler.x * kDeg2Rad);
+    const float cs = rad == 0.f ? 1.f : std::cos(rad);
+    const float sn = rad == 0.f ? rad : std::sin(rad);  // keeps the sign of a zero, as sin does
+    const float sx = m_localEuler.y == 0.f ? m_localScale.x : m_localScale.x * std::cos(m_localEuler.y * kDeg2Rad);
+    const float sy = m_localEuler.x == 0.f ? m_localScale.y : m_localScale.y * std::cos(m_localEuler.x * kDeg2Rad);
     return Affine2D{cs * sx, sn * sx, -sn * sy, cs * sy, m_localPosition.x, m_localPosition.y};
 }
 

@@ -186,7 +186,12 @@ bool Collider2D::SyncBeforeStep(bool layersChanged) {
 bool Collider2D::FollowTransform() {
     const Affine2D world = transform()->localToWorldMatrix();
     const float angle = std::atan2(world.b, world.a);
-    const Affine2D residual = Rotation(angle, {world.tx, world.ty}).Inverse() * world;
+    // The linear part left once the body's turn is taken out: the turn's cosine and sine are
+    // the first column's direction, so no trigonometry or general inverse is needed.
+    const float length = std::hypot(world.a, world.b);
+    const float c = length > 0.f ? world.a / length : 1.f, s = length > 0.f ? world.b / length : 0.f;
+    const Affine2D residual{c * world.a + s * world.b, -s * world.a + c * world.b,
+                            c * world.c + s * world.d, -s * world.c + c * world.d, 0.f, 0.f};
     if (!SameLinear(residual, m_toBody)) return false;
     m_body->SetTransform(b2Vec2(world.tx, world.ty), angle);
     m_snapshot.Capture(transform());

@@ -2,12 +2,11 @@
 
 #include <SDL.h>
 #include <sys/utsname.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Culture.h"
 
 namespace engine {
 
@@ -18,11 +17,8 @@ std::string DeviceInfo::systemLanguage() {
     std::string tag = env && *env ? env : "en_US";
     tag = tag.substr(0, tag.find_first_of(".@"));
     if (tag == "C" || tag == "POSIX") tag = "en_US";
-    icu::UnicodeString name;
-    icu::Locale(tag.c_str()).getDisplayLanguage(icu::Locale::getEnglish(), name);
-    std::string out;
-    name.toUTF8String(out);
-    return out.empty() ? "English" : out;
+    const std::string name = Culture::EnglishLanguageName(tag);
+    return name.empty() ? "English" : name;
 }
 
 std::string DeviceInfo::operatingSystem() {

@@ -6,7 +6,8 @@ namespace engine {
 // What the game asks of the device: language, operating system, platform, reachability, URLs.
 class DeviceInfo {
 public:
-    // English name of the system language ("French"), from the locale environment via ICU.
+    // English name of the system language ("French"), from the locale environment (the
+    // browser's language on the web).
     static std::string systemLanguage();
     // "<system> / API-<level> (<machine> <release>)". The desktop reports the notification API
     // level it supports (`apiLevel`), so features gated on a level work here too.

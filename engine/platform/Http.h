@@ -17,6 +17,7 @@ public:
 
 private:
     friend class Http;
+    friend class HttpWebAccess;
     long m_responseCode = 0;
     std::string m_body;
     std::string m_error;

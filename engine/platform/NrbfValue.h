@@ -1,6 +1,6 @@
 #pragma once
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -116,7 +116,11 @@ public:
     static NrbfValue UInt32(uint32_t v) { return Primitive(PrimitiveType::UInt32, v); }
     static NrbfValue Int64(int64_t v) { return Primitive(PrimitiveType::Int64, static_cast<uint64_t>(v)); }
     static NrbfValue UInt64(uint64_t v) { return Primitive(PrimitiveType::UInt64, v); }
-    static NrbfValue Double(double v) { return Primitive(PrimitiveType::Double, std::bit_cast<uint64_t>(v)); }
+    static NrbfValue Double(double v) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        return Primitive(PrimitiveType::Double, bits);
+    }
     static NrbfValue Of(const std::string* s, PrimitiveType decimalOrNone = PrimitiveType::None) {
         return NrbfValue(Kind::String, decimalOrNone, 0, s);
     }

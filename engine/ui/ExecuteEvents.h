@@ -14,11 +14,15 @@ public:
         // Copy: a handler may add or remove components.
         std::vector<Component*> comps;
         for (const auto& owned : go->components()) comps.push_back(owned.get());
-        for (Component* c : comps)
+        // A handler may destroy the object at once (outside a frame): its other components went with it.
+        const uint64_t id = go->GetInstanceID();
+        for (Component* c : comps) {
+            if (!Object::IsAlive(id)) break;
             if (auto* i = dynamic_cast<I*>(c); i && c->isActiveAndEnabled()) {
                 f(*i);
                 any = true;
             }
+        }
         return any;
     }
     template <class I>

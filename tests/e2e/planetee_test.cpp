@@ -119,6 +119,32 @@ TEST_F(PlaneteeRun, HeadlessRunQuitsNormallyAfterMaxSeconds) {
     EXPECT_TRUE(fs::exists(Path("data/product.sav"))) << out;
 }
 
+// Frame statistics: one entry per frame of the virtual clock, update and render split, memory
+// and the renderer, drawn headless or not drawn at all.
+TEST_F(PlaneteeRun, StatsDescribeTheFramesOfTheRun) {
+    for (const bool draw : {true, false}) {
+        SCOPED_TRACE(draw ? "drawn" : "not drawn");
+        std::vector<std::string> args = {"--headless", "--fixed-dt", "0.02", "--max-seconds", "1", "--stats",
+                                         Path("stats.json"), "--data-dir", Path(draw ? "drawn" : "undrawn")};
+        if (!draw) args.insert(args.begin() + 1, "--no-render");
+        std::string out;
+        ASSERT_EQ(Planetee(args, out), 0) << out;
+        const json stats = json::parse(e2e::ReadFile(Path("stats.json")), nullptr, false);
+        ASSERT_TRUE(stats.is_object() && stats.contains("updateMs")) << e2e::ReadFile(Path("stats.json"));
+        EXPECT_NEAR(stats["frames"].get<double>(), 50.0, 1.0);
+        for (const char* part : {"updateMs", "renderMs"}) {
+            const json& t = stats[part];
+            EXPECT_LE(t["median"].get<double>(), t["p95"].get<double>()) << part;
+            EXPECT_LE(t["p95"].get<double>(), t["max"].get<double>()) << part;
+        }
+        EXPECT_GT(stats["updateMs"]["max"].get<double>(), 0.0);
+        EXPECT_EQ(stats["renderMs"]["max"].get<double>() > 0.0, draw);
+        EXPECT_GT(stats["peakResidentMb"].get<double>(), 1.0);
+        EXPECT_EQ(stats["renderer"], draw ? "software" : "none");
+        EXPECT_EQ(out.find("display: renderer software") != std::string::npos, draw) << out;
+    }
+}
+
 struct BrokenData {
     const char* name;
     const char* file;  // relative to the data folder

@@ -5,6 +5,7 @@ import fx
 import golfers
 import planets
 import registry
+import round_ui
 import ui
 import world
 
@@ -14,5 +15,6 @@ if __name__ == '__main__':
     golfers.all_golfers()
     fx.all_fx()
     ui.all_ui()
+    round_ui.all_round_ui()
     registry.write_manifest()
     print('%d sprites' % len(registry.SPRITES))

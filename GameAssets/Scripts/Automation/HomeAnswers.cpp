@@ -53,11 +53,14 @@ bool AnswerHome(AutoPlayer& player) {
     if (panel->m_hideUIContainer && !panel->m_hideUIContainer->activeSelf() && panel->m_hideUIButton)
         return player.PressButton(panel->m_hideUIButton);
     if (panel->isBonusOpen() && panel->m_closeBonusButton) return player.PressButton(panel->m_closeBonusButton);
-    if (g_lastPurchaseRound == player.roundsPlayed() || !LeftLayoutAtRest(*panel)) return false;
+    if (g_lastPurchaseRound == player.roundsPlayed()) return false;
     UIShopButton* cheapest = CheapestAffordable(*panel);
-    if (!cheapest || !cheapest->m_button || !player.PressButton(cheapest->m_button)) return false;
+    if (!cheapest || !cheapest->m_button) return false;
+    // Waits (the drive with it) until the buttons have slid in and a finger is free.
+    if (!LeftLayoutAtRest(*panel) || !player.canPress()) return true;
+    // One try per visit: a button out of reach (covered, mid-tween) leaves the drive to happen.
     g_lastPurchaseRound = player.roundsPlayed();
-    return true;
+    return player.PressButton(cheapest->m_button);
 }
 
 }  // namespace Game::Automation

@@ -34,7 +34,6 @@ namespace {
 
 constexpr int kMissionSwish = 1;
 constexpr int kMissionScoreWithCharacters = 14;
-constexpr int kMissionAroundPlanet = 16;
 constexpr int kMissionCollectGold = 19;
 
 // The planet centre of the main scene, which the lift of a resting ball moves away from.

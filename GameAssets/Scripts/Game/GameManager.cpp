@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "AnalyticsManager.h"
 #include "ApplicationManager.h"
@@ -61,8 +63,17 @@ void PlaySource(engine::AudioSource* source) {
 // The shortest decimal text of a float (1500 -> "1500").
 std::string ShortestText(float value) {
     char buffer[32];
+#if defined(__cpp_lib_to_chars)
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+#else
+    // Libraries without floating-point to_chars (the web's): the fewest digits that read back.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) break;
+    }
+    return buffer;
+#endif
 }
 
 Tween TurnBy(engine::Transform* t, float degrees, float duration) {
@@ -585,7 +596,13 @@ void GameManager::StopOrbit() {
     for (engine::Transform* t : {m_ballPivot, CameraRig()})
         if (t) engine::TweenManager::Instance().KillByTarget(t);
     if (m_camera) m_camera->StartFollowingBall();
-    if (m_ball && m_ball->body) m_ball->body->SetIsKinematic(false);
+    if (m_ball && m_ball->body) {
+        // The orbit moved the ball's object, not its kinematic body: bring the body to it first,
+        // or the dynamic body's shape would sit hundreds of units off its origin (no inertia).
+        const Vector3 at = m_ball->body->transform()->position();
+        m_ball->body->SetPosition({at.x, at.y});
+        m_ball->body->SetIsKinematic(false);
+    }
     m_isPlayingOrbitalShot = false;
     m_forceOrbitShot = false;
     m_playing = false;

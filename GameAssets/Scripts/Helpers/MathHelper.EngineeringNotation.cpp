@@ -1,31 +1,17 @@
-#include <unicode/locid.h>
-#include <unicode/numberformatter.h>
-#include <unicode/unistr.h>
-
 #include <cstdint>
 #include <string>
 
 #include "ApplicationManager.h"
 #include "Helpers/MathHelper.h"
+#include "engine/platform/Culture.h"
 
 namespace Game::Helpers {
 
 namespace {
 // The value with group separators and a fixed number of decimals ("n0", "n1", "n2"), rounded
-// half away from zero, in the application's culture; plain digits when ICU cannot format.
+// half away from zero, in the application's culture.
 std::string FormatN(double value, int decimals) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale(ApplicationManager::currentCulture().c_str());
-    const icu::number::FormattedNumber formatted = icu::number::NumberFormatter::withLocale(locale)
-                                                       .precision(icu::number::Precision::fixedFraction(decimals))
-                                                       .roundingMode(UNUM_ROUND_HALFUP)
-                                                       .grouping(UNUM_GROUPING_ON_ALIGNED)
-                                                       .formatDouble(value, status);
-    icu::UnicodeString text = formatted.toString(status);
-    if (U_FAILURE(status)) return std::to_string(static_cast<uint64_t>(value));
-    std::string out;
-    text.toUTF8String(out);
-    return out;
+    return engine::Culture::FormatFixed(value, decimals, ApplicationManager::currentCulture());
 }
 
 struct Range {

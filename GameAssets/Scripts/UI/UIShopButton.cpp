@@ -238,13 +238,13 @@ UIShopButton* UIShopButton::Create(RectTransform* parent, const std::string& nam
             UIFactory::Node("Progression", rect, {0.5f, 1.f}, {0.f, -size.y * 0.66f}, {size.x - 24.f, 38.f}), "", 30,
             Color(1.f, 1.f, 1.f, 0.85f));
         shop->m_progression->resizeTextForBestFit = true;
-        shop->m_levelText = UIFactory::Label(UIFactory::Node("Level", rect, {0.f, 1.f}, {58.f, -42.f}, {84.f, 42.f}), "Lv 1",
-                                             26, Color::white(), engine::TextAnchor::MiddleCenter);
-        UIFactory::Picture(shop->m_levelText->rectTransform(), "ui_panel_dark", Color(1.f, 1.f, 1.f, 0.5f))->raycastTarget = false;
+        RectTransform* tag = UIFactory::Node("Level", rect, {0.f, 1.f}, {58.f, -42.f}, {84.f, 42.f});
+        UIFactory::Picture(tag, "ui_pill_dark", Color(1.f, 1.f, 1.f, 0.6f))->raycastTarget = false;
+        shop->m_levelText = UIFactory::Label(UIFactory::Fill("Text", tag), "Lv 1", 26, Color::white());
     }
     // The price on a dark pill at the bottom, with the currency's icon.
     RectTransform* pill = UIFactory::Node("Price", rect, {0.5f, 0.f}, {0.f, 52.f}, {size.x - 28.f, 76.f});
-    UIFactory::Picture(pill, "ui_panel_dark")->raycastTarget = false;
+    UIFactory::Picture(pill, "ui_pill_dark")->raycastTarget = false;
     UIFactory::Picture(UIFactory::Node("Currency", pill, {0.f, 0.5f}, {38.f, 2.f}, {52.f, 52.f}),
                        golden ? "ui_icon_diamond" : "ui_icon_coin")
         ->preserveAspect = true;

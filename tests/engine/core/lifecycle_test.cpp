@@ -246,3 +246,96 @@ TEST_F(LifecycleTest, DestroyAskedInsideACallbackOutsideAFrameWaitsForItToReturn
         EXPECT_EQ(GameObject::Find("child"), nullptr) << c.name;
     }
 }
+
+namespace {
+// Logs its per-frame callbacks, tagged; no FixedUpdate, so the frame's physics step stays quiet.
+class FrameProbe : public Component {
+public:
+    explicit FrameProbe(std::string tag) : m_tag(std::move(tag)) {}
+    void Awake() override { g_log.push_back(m_tag + ".Awake"); }
+    void OnEnable() override { g_log.push_back(m_tag + ".OnEnable"); }
+    void Start() override { g_log.push_back(m_tag + ".Start"); }
+    void Update() override { g_log.push_back(m_tag + ".Update"); }
+    void LateUpdate() override { g_log.push_back(m_tag + ".LateUpdate"); }
+    void OnDisable() override { g_log.push_back(m_tag + ".OnDisable"); }
+    void OnDestroy() override { g_log.push_back(m_tag + ".OnDestroy"); }
+
+private:
+    std::string m_tag;
+};
+}  // namespace
+
+TEST_F(LifecycleTest, ChangesDuringAFrameTakeEffectFromTheRightFrame) {
+    // Runs first; in its second frame it enables, re-enables, disables, destroys and adds
+    // components that come after it in the same Update walk.
+    struct Director : Component {
+        FrameProbe *fresh = nullptr, *resumed = nullptr, *stopped = nullptr, *doomed = nullptr;
+        int frame = 0;
+        int executionOrder() const override { return -10; }
+        void Update() override {
+            if (++frame != 2) return;
+            fresh->SetEnabled(true);
+            resumed->SetEnabled(true);
+            stopped->SetEnabled(false);
+            Object::Destroy(doomed);
+            gameObject()->AddComponent<FrameProbe>("added");
+        }
+    };
+    GameObject* go = GameObject::Create("a");
+    auto* director = go->AddComponent<Director>();
+    director->fresh = go->AddComponent<FrameProbe>("fresh");
+    director->fresh->SetEnabled(false);  // never started
+    director->resumed = go->AddComponent<FrameProbe>("resumed");
+    director->stopped = go->AddComponent<FrameProbe>("stopped");
+    director->doomed = go->AddComponent<FrameProbe>("doomed");
+    Frame();
+    director->resumed->SetEnabled(false);  // started, then off between frames
+    g_log.clear();
+    Frame();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"fresh.OnEnable", "resumed.OnEnable", "stopped.OnDisable", "added.Awake",
+                                               "added.OnEnable", "resumed.Update", "resumed.LateUpdate",
+                                               "doomed.OnDisable", "doomed.OnDestroy"}));
+    g_log.clear();
+    Frame();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"fresh.Start", "added.Start", "fresh.Update", "resumed.Update",
+                                               "added.Update", "fresh.LateUpdate", "resumed.LateUpdate",
+                                               "added.LateUpdate"}));
+}
+
+namespace {
+struct UpdatingBase : Component {
+    void Update() override { g_log.push_back("base.Update"); }
+};
+struct InheritsUpdate : UpdatingBase {};
+class PrivateUpdate : public Component {
+    void Update() override { g_log.push_back("private.Update"); }
+};
+struct OnlyLate : Component {
+    void LateUpdate() override { g_log.push_back("late.LateUpdate"); }
+};
+struct OnlyFixed : Component {
+    void FixedUpdate() override { g_log.push_back("fixed.FixedUpdate"); }
+};
+struct Quiet : Component {
+    void Start() override { g_log.push_back("quiet.Start"); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, EachFrameCallbackReachesTheClassesThatDefineIt) {
+    static_assert(FrameCallbacksOf<InheritsUpdate>() == Component::kUpdate);
+    static_assert(FrameCallbacksOf<PrivateUpdate>() == Component::kUpdate);
+    static_assert(FrameCallbacksOf<OnlyLate>() == Component::kLateUpdate);
+    static_assert(FrameCallbacksOf<OnlyFixed>() == Component::kFixedUpdate);
+    static_assert(FrameCallbacksOf<Quiet>() == 0);
+    static_assert(FrameCallbacksOf<Probe>() == Component::kAllFrameCallbacks);
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<InheritsUpdate>();
+    go->AddComponent<PrivateUpdate>();
+    go->AddComponent<OnlyLate>();
+    go->AddComponent<OnlyFixed>();
+    go->AddComponent<Quiet>();
+    Time::fixedDeltaTime = 0.02f;
+    Frame(0.02);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"quiet.Start", "fixed.FixedUpdate", "base.Update", "private.Update",
+                                               "late.LateUpdate"}));
+}

@@ -1,6 +1,9 @@
 // Units, steps and time, transform syncing, polygon paths, queries and the non-finite guard.
 #include "PhysicsFixture.h"
 
+#include <functional>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics.h"
@@ -234,6 +237,60 @@ TEST_F(PhysicsTest, NonFiniteValuesFreezeTheBodyOnce) {
     ball->ClearNonFinite();
     ball->SetPosition({NAN, 0.f});
     EXPECT_EQ(raised, 2);
+}
+
+
+// A static collider moved by a script between steps (itself or any parent, by any setter) is
+// where its transform says at the next step; one left alone stays put.
+TEST_F(PhysicsTest, StaticColliderMovedByAScriptIsSyncedBeforeTheNextStep) {
+    struct Mover : Component {
+        std::function<void()> move;
+        void Update() override {
+            if (move) move();
+            move = nullptr;
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Transform* root, Transform* parent, Transform* self, Transform* other)> move;
+    };
+    const std::vector<Case> cases = {
+        {"itself", [](Transform*, Transform*, Transform* self, Transform*) { self->SetPosition({4.f, 3.f, 0.f}); }},
+        {"its parent", [](Transform*, Transform* parent, Transform*, Transform*) { parent->SetLocalPosition({4.f, 3.f, 0.f}); }},
+        {"its root turned",
+         [](Transform* root, Transform*, Transform*, Transform*) { root->SetLocalRotation(-53.13010235f); }},
+        {"a new parent",
+         [](Transform*, Transform*, Transform* self, Transform* other) { self->SetParent(other, false); }},
+        {"the same pose written", [](Transform*, Transform*, Transform* self, Transform*) { self->SetPosition(self->position()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Instance().Reset();
+        PhysicsWorld::Reset();
+        GameObject* root = GameObject::Create("root");
+        GameObject* parent = GameObject::Create("parent", root);
+        GameObject* self = GameObject::Create("self", parent);
+        self->transform()->SetLocalPosition({5.f, 0.f, 0.f});
+        GameObject* other = GameObject::Create("other");
+        other->transform()->SetPosition({4.f, 3.f, 0.f});
+        auto* box = self->AddComponent<BoxCollider2D>();
+        GameObject* still = GameObject::Create("still", parent);
+        still->transform()->SetLocalPosition({-5.f, 0.f, 0.f});
+        auto* stillBox = still->AddComponent<BoxCollider2D>();
+        Frames(2);
+        ASSERT_TRUE(box->OverlapPoint({5.f, 0.f}));
+        auto* mover = root->AddComponent<Mover>();
+        Frames(1);  // started
+        mover->move = [&] { c.move(root->transform(), parent->transform(), self->transform(), other->transform()); };
+        Frames(1);  // moved in Update, after this frame's step
+        const Vector3 p = self->transform()->position();
+        Frames(1);
+        EXPECT_TRUE(box->OverlapPoint({p.x, p.y}));
+        const bool moved = std::string(c.name) != "the same pose written";
+        EXPECT_EQ(box->OverlapPoint({5.f, 0.f}), !moved);
+        const Vector3 s = still->transform()->position();
+        EXPECT_TRUE(stillBox->OverlapPoint({s.x, s.y}));
+    }
 }
 
 }  // namespace physics_test

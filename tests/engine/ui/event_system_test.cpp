@@ -188,3 +188,23 @@ TEST_F(EventSystemTest, PointerOverUIAndDestroyedTargets) {
 }
 
 }  // namespace
+
+namespace {
+
+// A click handler after the button on the same object: it is not reached once the object is gone.
+class LateClick : public Component, public IPointerClickHandler {
+public:
+    void OnPointerClick(PointerEventData&) override { ADD_FAILURE() << "a destroyed object got a click"; }
+};
+
+TEST_F(EventSystemTest, AButtonThatDestroysItsObjectOutsideAFrameEndsTheClickThere) {
+    Button* b = MakeButton("closes", root, {540, 960});
+    b->onClick.Add([b] { Object::Destroy(b->gameObject()); });
+    b->gameObject()->AddComponent<LateClick>();
+    const uint64_t id = b->gameObject()->GetInstanceID();
+    Tap({540, 960});  // outside a frame the destroy completes at once
+    EXPECT_FALSE(Object::IsAlive(id));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"closes"}));
+}
+
+}  // namespace

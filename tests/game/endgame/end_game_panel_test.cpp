@@ -8,6 +8,8 @@
 #include "Scene/MainScene/UI/MainSceneUIManager.h"
 #include "Scene/MainScene/UI/Panels/EndGamePanel.h"
 #include "Scene/MainScene/UI/Panels/FakeMainPanel.h"
+#include "Scene/MainScene/UI/Popup/CharacterUnlockPopup.h"
+#include "Scene/MainScene/UI/Popup/NewWorldPopup.h"
 #include "UI/PushButton.h"
 #include "UI/UICurrencyUpdater.h"
 #include "engine/platform/DeviceInfo.h"
@@ -171,9 +173,16 @@ TEST_F(EndGameTest, GoalsUnlockACharacterThenThePlanetExceptOnTheLastOne) {
         if (c.character) {
             EXPECT_EQ(announced, scene().lastUnlockedCharacter);
         }
-        // Without the unlock popups in the scene the next round follows the collection.
+        // The unlock popup that follows the collection ends the round when it closes.
         Seconds(2.0);
         Tap(panel->m_collectCoinsButton);
+        Seconds(0.7);
+        auto* unlock = ui().GetPopup<Game::Scene::MainScene::UI::CharacterUnlockPopup>();
+        auto* newWorld = ui().GetPopup<Game::Scene::MainScene::UI::NewWorldPopup>();
+        EXPECT_EQ(unlock->gameObject()->activeSelf(), c.character);
+        EXPECT_EQ(newWorld->gameObject()->activeSelf(), c.planet);
+        if (c.character) Tap(unlock->m_keepGolfer);
+        if (c.planet) Tap(newWorld->closeButton());
         EXPECT_TRUE(BackHome());
         EXPECT_FALSE(scene().characterUnlocked || scene().newWorldUnlocked);
     }

@@ -153,6 +153,8 @@ void MainSceneManager::FirstPlaygroundLanding() {
 void MainSceneManager::OtherPlaygroundLanding() {
     if (m_UIManager && m_UIManager->HasPanel(typeid(UI::GamePanel)))
         m_UIManager->GetPanel<UI::GamePanel>()->OnOtherPlaygroundLanding();
+    else
+        StopGame();  // no in-round screen to offer a retry: the missed putt ends the round
 }
 
 void MainSceneManager::OnHoleLanding(GameManager::HoleScores score) {

@@ -54,7 +54,7 @@ void DebugPanel::Start() {
     }
     // The prompt needs the planet it offers; the next one, as the orbit shot would.
     if (m_popupList)
-        AddButton(m_popupList, "PlanetQuitPopup (next planet)")->onClick.Add([this] { OpenPlanetQuitPopup(); }, this);
+        AddButton(m_popupList, "PlanetQuitPopup")->onClick.Add([this] { OpenPlanetQuitPopup(); }, this);
 }
 
 void DebugPanel::OpenPlanetQuitPopup() {

@@ -42,7 +42,7 @@ bool DeveloperControls() {
 // A balance on a dark pill with its currency's icon; returns the amount's text.
 engine::Text* Pill(RectTransform* parent, const char* name, const char* icon, Vector2 at, float width, Color color) {
     RectTransform* pill = UIFactory::Node(name, parent, {0.f, 1.f}, at, {width, 104.f});
-    UIFactory::Picture(pill, "ui_panel_dark")->raycastTarget = false;
+    UIFactory::Picture(pill, "ui_pill_dark")->raycastTarget = false;
     UIFactory::Picture(UIFactory::Node("Icon", pill, {0.f, 0.5f}, {52.f, 2.f}, {100.f, 100.f}), icon)->preserveAspect = true;
     engine::Text* amount = UIFactory::Label(UIFactory::Node("Amount", pill, {0.f, 0.5f}, {70.f + width * 0.5f, 2.f},
                                                             {width - 150.f, 80.f}),
@@ -94,20 +94,19 @@ void BuildTopBar(MainPanel* panel, RectTransform* container, RectTransform* righ
     panel->m_coinText = Pill(container, "Coins", "ui_icon_coin", {240.f, -88.f}, 400.f, UIFactory::kCoin);
     panel->m_diamondText = Pill(container, "Diamonds", "ui_icon_diamond", {630.f, -88.f}, 320.f, UIFactory::kDiamond);
     panel->m_settingsButton =
-        UIFactory::Button(right, "Settings", "", Style::Round, {1.f, 1.f}, {-96.f, -88.f}, {130.f, 130.f}, "ui_icon_gear");
+        UIFactory::Button(right, "Settings", "", Style::Round, {1.f, 1.f}, {-96.f, -88.f}, {140.f, 140.f}, "ui_icon_gear");
 }
 
 // The goal gauge: the best distance on a bar towards the next goal, and the goal's promise.
 void BuildGauge(MainPanel* panel, RectTransform* container) {
     RectTransform* gauge = UIFactory::Node("Gauge", container, {0.5f, 1.f}, {0.f, -262.f}, {1000.f, 170.f});
-    UIFactory::Picture(gauge, "ui_panel_dark", Color(1.f, 1.f, 1.f, 0.95f))->raycastTarget = false;
+    UIFactory::Picture(gauge, "ui_pill_dark")->raycastTarget = false;
     panel->m_gauge = gauge->gameObject();
-    RectTransform* track = UIFactory::Node("Bar", gauge, {0.f, 0.5f}, {460.f, -22.f}, {700.f, 40.f});
+    RectTransform* track = UIFactory::Node("Bar", gauge, {0.f, 0.5f}, {435.f, -22.f}, {650.f, 40.f});
     UIFactory::Picture(track, "ui_progress_bg")->raycastTarget = false;
-    panel->m_gaugeFill = UIFactory::Picture(UIFactory::Fill("Fill", track, 6.f), "ui_progress_fill_gold");
-    panel->m_gaugeFill->type = engine::Image::Type::Filled;
-    panel->m_gaugeFill->fillMethod = engine::Image::FillMethod::Horizontal;
-    panel->m_gaugeFill->SetFillAmount(0.f);
+    // The fill stretches from the bar's left end to the best distance's share of the goal.
+    RectTransform* fill = UIFactory::Fill("Fill", track, 6.f);
+    panel->m_gaugeFill = UIFactory::Picture(fill, "ui_progress_fill_gold");
     panel->m_gaugeFill->raycastTarget = false;
     RectTransform* goal = UIFactory::Node("Goal", gauge, {1.f, 0.5f}, {-95.f, 0.f}, {170.f, 150.f});
     UIFactory::Picture(UIFactory::Node("Flag", goal, {0.5f, 1.f}, {0.f, -40.f}, {80.f, 80.f}), "ui_icon_flag")
@@ -123,7 +122,7 @@ void BuildGauge(MainPanel* panel, RectTransform* container) {
         ->raycastTarget = false;
     RectTransform* bubble = UIFactory::Node("Layout", marker, {0.5f, 1.f}, {0.f, 0.f}, {170.f, 56.f});
     panel->m_bestDistanceFeedbackLayout = bubble;
-    UIFactory::Picture(bubble, "ui_panel")->raycastTarget = false;
+    UIFactory::Picture(bubble, "ui_pill_light")->raycastTarget = false;
     RectTransform* caption = UIFactory::Node("Caption", bubble, {0.f, 0.5f}, {42.f, 0.f}, {70.f, 40.f});
     UIFactory::Label(caption, "BEST", 24, UIFactory::kInkSoft);
     panel->m_bestDistanceText =
@@ -132,7 +131,7 @@ void BuildGauge(MainPanel* panel, RectTransform* container) {
     panel->m_bestScoreYpositionCurve = engine::AnimationCurve({{0.f, 0.9f, 0.f, 0.f}, {0.5f, 1.f, 0.f, 0.f}, {1.f, 0.9f, 0.f, 0.f}});
 
     RectTransform* text = UIFactory::Node("MissionText", container, {0.5f, 1.f}, {0.f, -402.f}, {960.f, 86.f});
-    UIFactory::Picture(text, "ui_panel")->raycastTarget = false;
+    UIFactory::Picture(text, "ui_pill_light")->raycastTarget = false;
     panel->m_missionTextContainer = text->gameObject();
     RectTransform* label = UIFactory::Fill("Text", text, 14.f);
     panel->m_nextCharacterUnlockText = UIFactory::Label(label, "", 36, UIFactory::kInk);
@@ -164,9 +163,10 @@ void BuildRoundGauge(MainPanel* panel, RectTransform* container) {
         ->preserveAspect = true;
     panel->m_currentDistanceGoalText =
         UIFactory::Label(UIFactory::Node("GoalText", goal, {0.5f, 0.f}, {0.f, -16.f}, {200.f, 44.f}), "", 34, Color::white());
-    panel->m_currentDistanceMiddleText =
-        UIFactory::Label(UIFactory::Node("DistanceText", gauge, {0.5f, 0.f}, {0.f, 60.f}, {700.f, 120.f}), "0 ft", 96,
-                         Color::white());
+    RectTransform* pill = UIFactory::Node("DistancePill", gauge, {0.5f, 0.f}, {-50.f, 62.f}, {380.f, 120.f});
+    UIFactory::Picture(pill, "ui_pill_dark", Color(1.f, 1.f, 1.f, 0.8f))->raycastTarget = false;
+    panel->m_currentDistanceMiddleText = UIFactory::Label(UIFactory::Fill("DistanceText", pill, 8.f), "0 ft", 84, Color::white());
+    panel->m_currentDistanceMiddleText->resizeTextForBestFit = true;
     gauge->gameObject()->SetActive(false);
 }
 
@@ -219,7 +219,8 @@ void BuildBonusDrawer(MainPanel* panel, RectTransform* container) {
                                           {0.f, 0.f});
     auto* modalRect = modal->gameObject()->GetComponent<RectTransform>();
     modalRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    modalRect->SetSizeDelta({0.f, 0.f});
+    modalRect->SetOffsetMin({0.f, 0.f});
+    modalRect->SetOffsetMax({0.f, 0.f});
     modal->image()->SetSprite(nullptr);
     modal->image()->SetColor(UIFactory::kDim);
     modal->colors.pressedColor = Color::white();
@@ -248,7 +249,7 @@ void BuildBonusDrawer(MainPanel* panel, RectTransform* container) {
                      Color::white());
     panel->m_goldenBallAdButton = video;
     panel->m_closeBonusButton = UIFactory::Button(drawer, "CloseBonus", "", Style::Round, {1.f, 1.f}, {-30.f, -30.f},
-                                                  {110.f, 110.f}, "ui_icon_close");
+                                                  {140.f, 140.f}, "ui_icon_close");
 }
 
 }  // namespace
@@ -276,7 +277,7 @@ MainPanel* MainPanel::Create(RectTransform* root, Vector2 ballOnScreen, RectTran
     BuildBonusDrawer(panel, container);
 
     // Outside the container, so a hidden interface can be brought back.
-    panel->m_hideUIButton = UIFactory::Button(block, "HideUI", "", Style::Round, {1.f, 0.f}, {-96.f, 110.f}, {110.f, 110.f},
+    panel->m_hideUIButton = UIFactory::Button(block, "HideUI", "", Style::Round, {1.f, 0.f}, {-100.f, 110.f}, {140.f, 140.f},
                                               "ui_icon_eye");
     panelRect->gameObject()->SetActive(false);
     return panel;

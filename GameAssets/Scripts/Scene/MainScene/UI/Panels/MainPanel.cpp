@@ -1,9 +1,5 @@
 #include "Scene/MainScene/UI/Panels/MainPanel.h"
 
-#include <unicode/locid.h>
-#include <unicode/numfmt.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -14,8 +10,10 @@
 #include "Scene/MainScene/MainSceneManager.h"
 #include "Scene/MainScene/UI/MainSceneUIManager.h"
 #include "Scene/MainScene/UI/Panels/DebugPanel.h"
+#include "Scene/MainScene/UI/Panels/FakeMainPanel.h"
 #include "Scene/MainScene/UI/Panels/MissionPanel/MissionCard.h"
 #include "Scene/MainScene/UI/Popup/DailyGiftPopup.h"
+#include "Scene/MainScene/UI/Popup/OfflineEarningNotificationPopup.h"
 #include "Scene/MainScene/UI/Popup/OfflineEarningsPopup.h"
 #include "Types/MissionType.h"
 #include "UI/PushButton.h"
@@ -25,7 +23,9 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Easing.h"
+#include "engine/platform/Culture.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -45,24 +45,9 @@ constexpr int64_t kOfflineMinSeconds = 5 * 60;
 constexpr float kOfflineMaxHours = 48.f;
 constexpr uint64_t kDebugMoney = 1'000'000;
 
-// "n0": the integer with the culture's group separators. The format is made once per culture:
-// the gauge shows the distance every frame of a flight.
+// "n0": the integer with the culture's group separators.
 std::string FormatN0(int value) {
-    static std::string culture;
-    static std::unique_ptr<icu::NumberFormat> format;
-    if (!format || culture != ApplicationManager::currentCulture()) {
-        culture = ApplicationManager::currentCulture();
-        UErrorCode status = U_ZERO_ERROR;
-        format.reset(icu::NumberFormat::createInstance(icu::Locale(culture.c_str()), status));
-        if (U_FAILURE(status)) format.reset();
-        if (format) format->setMaximumFractionDigits(0);
-    }
-    if (!format) return std::to_string(value);
-    icu::UnicodeString text;
-    format->format(static_cast<int64_t>(value), text);
-    std::string out;
-    text.toUTF8String(out);
-    return out;
+    return engine::Culture::FormatFixed(value, 0, ApplicationManager::currentCulture());
 }
 
 std::shared_ptr<const engine::AnimatorController> BuildArrowController() {
@@ -163,7 +148,13 @@ void MainPanel::SetBestDistanceFeedbackanchor() {
     if (!main || !m_bestDistanceFeedbackContainer) return;
     const engine::Vector2 p = main->GetDistanceFromUnlock(m_bestDistance);
     m_bestDistanceFeedbackContainer->SetAnchors(p, p);
-    if (m_gaugeFill) m_gaugeFill->SetFillAmount(p.x);
+    if (m_gaugeFill) {
+        engine::RectTransform* fill = m_gaugeFill->rectTransform();
+        fill->SetAnchors({0.f, 0.f}, {p.x, 1.f});
+        // Too short a share would draw the bar's rounded ends over each other.
+        auto* track = fill->transform()->parent()->gameObject()->GetComponent<engine::RectTransform>();
+        fill->gameObject()->SetActive(track && p.x * track->rect().width > 40.f);
+    }
     if (m_bestDistanceFeedbackLayout) {
         const engine::Vector2 a{m_bestDistanceFeedbackLayout->anchorMin().x, m_bestScoreYpositionCurve.Evaluate(p.x)};
         m_bestDistanceFeedbackLayout->SetAnchors(a, a);
@@ -185,6 +176,13 @@ void MainPanel::SetHomeButtonsInteractable(bool value) {
         SetInteractable(b, value);
 }
 
+void MainPanel::SetUpgradesInteractable(bool value) {
+    if (!m_leftLayout) return;
+    auto* group = m_leftLayout->GetComponent<engine::CanvasGroup>();
+    if (!group) group = m_leftLayout->gameObject()->AddComponent<engine::CanvasGroup>();
+    group->interactable = value;
+}
+
 void MainPanel::SetVideoButtonsInteractable(bool value) {
     SetInteractable(m_goldenBallAdButton, value);
     SetInteractable(m_goldenBallShortcutButton, value);
@@ -198,6 +196,8 @@ void MainPanel::StopArrow() {
             engine::UITweens::AnchorPositionX(m_leftLayout, m_upgradeContainerScreenXDelta, 1.f).SetEase(engine::Ease::InBack);
     }
     if (m_isBonusOpen) CloseBonusLayout();
+    // The drive's power is settled at the tap: no upgrade is bought while the buttons slide away.
+    SetUpgradesInteractable(false);
     SetShown(m_missionTextContainer, false);
     // Nothing but the round from the tap on: no screen opens over the swing.
     SetHomeButtonsInteractable(false);
@@ -218,6 +218,7 @@ void MainPanel::ResetGame() {
     SetShown(m_currentDistance, false);
     m_isActivated = true;
     SetHomeButtonsInteractable(true);
+    SetUpgradesInteractable(true);
     if (m_leftLayout) {
         m_leftLayoutSlide.Kill();
         m_leftLayoutSlide = engine::UITweens::AnchorPositionX(m_leftLayout, m_upgradeContainerBaseXPosition, 1.f)
@@ -371,7 +372,28 @@ void MainPanel::CheckOfflineEarning() {
                        game.GetUpgradePrice(datas.speedLevel()), game.GetUpgradePrice(datas.bounceLevel()));
     if (earning == 0) return;
     if (MainSceneManager* main = scene())
-        if (auto* popup = main->TryOpenPopup<OfflineEarningsPopup>()) popup->SetEarning(earning);
+        if (auto* popup = main->TryOpenPopup<OfflineEarningsPopup>()) {
+            popup->onClose.RemoveOwner(this);
+            const uint64_t id = GetInstanceID();
+            popup->onClose.Add(
+                [this, id] {
+                    if (engine::Object::IsAlive(id)) OnOfflineEarningsPopupClosed();
+                },
+                this);
+            popup->SetEarning(earning);
+        }
+}
+
+// The offline-earnings popup has gone: the balances show what it paid, and the first time the
+// player is asked about the reminder notification.
+void MainPanel::OnOfflineEarningsPopupClosed() {
+    MainSceneManager* main = scene();
+    if (!main || !ApplicationManager::isInitialized()) return;
+    main->UpdateCurrencies();
+    GameDatas& datas = ApplicationManager::datas();
+    if (!datas.firstTimeOEPopup()) return;
+    datas.SetFirstTimeOEPopup(false);
+    main->TryOpenPopup<OfflineEarningNotificationPopup>();
 }
 
 void MainPanel::OnUTCTimeUpdated() {
@@ -582,6 +604,14 @@ void MainPanel::OnDestroy() {
     AUIPanel::OnDestroy();
 }
 
-void MainPanel::ShowSample() { ResetGame(); }
+// Opened on its own (--panel) the panel became the navigation's current one; it belongs outside it.
+void MainPanel::ShowSample() {
+    if (UIManager && UIManager->HasPanel(typeid(FakeMainPanel))) {
+        UIManager->OpenPanel<FakeMainPanel>(true, false);
+        UIManager->SetCurrentPanelAsRoot();
+        UIManager->OpenPanelAllTime<MainPanel>();
+    }
+    ResetGame();
+}
 
 }  // namespace Game::Scene::MainScene::UI

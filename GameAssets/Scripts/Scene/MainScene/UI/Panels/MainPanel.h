@@ -152,8 +152,10 @@ private:
     void RefreshBalances();
     void SetHomeButtonsInteractable(bool value);
     void SetVideoButtonsInteractable(bool value);
+    void SetUpgradesInteractable(bool value);
     void OnRewardedVideoAvailabilityChange(bool value);
     void OnUTCTimeUpdated();
+    void OnOfflineEarningsPopupClosed();
     void GetGoldenBall();
     void OnGoldenBallVideo();
     void OnBonusGoldenBallVideo();

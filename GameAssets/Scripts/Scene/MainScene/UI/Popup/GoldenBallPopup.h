@@ -8,11 +8,11 @@ class RectTransform;
 
 namespace Game::Scene::MainScene::UI {
 
-// Placeholder until the screen is built: not registered with the UI manager (Create gives null).
+// Tells the player that a golden ball was handed out for the next drive. It closes with its
+// close button or the back action.
 class GoldenBallPopup : public Game::UI::AClosablePopup {
 public:
-
-    // The screen, hidden, under `parent` (a full-screen UI object); null while it does not exist.
+    // The screen, hidden, under `parent` (a full-screen UI object).
     static GoldenBallPopup* Create(engine::RectTransform* parent);
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 #include "UI/Popups/AConfirmPopup.h"
 
@@ -8,12 +9,20 @@ class RectTransform;
 
 namespace Game::Scene::MainScene::UI {
 
-// Placeholder until the screen is built: not registered with the UI manager (Create gives null).
+// Asked once, after the first offline earnings: whether to be reminded when coins pile up while
+// away. Yes turns the reminder on; no, the close button or the back action leave it off.
 class OfflineEarningNotificationPopup : public Game::UI::AConfirmPopup {
 public:
+    void OnAcceptButtonPressed() override;
+    void Awake() override;
+    void OnDestroy() override;
 
-    // The screen, hidden, under `parent` (a full-screen UI object); null while it does not exist.
     static OfflineEarningNotificationPopup* Create(engine::RectTransform* parent);
+
+private:
+    // The decline button also closes the question, after its answer has been given.
+    void CloseAfterDecline() { Close(); }
+    uint64_t m_declineCloseId = 0;
 };
 
 }  // namespace Game::Scene::MainScene::UI

@@ -1,7 +1,94 @@
 #include "Scene/MainScene/UI/Panels/MissionPanel/MissionPanel.h"
 
+#include "ApplicationManager.h"
+#include "Scene/MainScene/UI/Panels/MissionPanel/MissionCard.h"
+#include "UI/PushButton.h"
+#include "UI/UIFactory.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
 namespace Game::Scene::MainScene::UI {
 
-MissionPanel* MissionPanel::Create(engine::RectTransform* /*parent*/) { return nullptr; }
+using Game::UI::UIFactory;
+using engine::Color;
+using engine::RectTransform;
+
+void MissionPanel::OnEnable() {
+    for (const auto& [card, id] : m_builtCards)
+        if (engine::Object::IsAlive(id)) engine::Object::Destroy(card);
+    m_builtCards.clear();
+    if (!m_missionCardTemplate || !m_missionCardParent) return;
+    {
+    engine::ConstructionScope scope;
+    for (const GameAssets::MissionData& mission : ApplicationManager::assets().missions) {
+        if (mission.IsReserved()) continue;  // the catalog's unused slots
+        MissionCard* card = m_missionCardTemplate(m_missionCardParent);
+        card->mission = &mission;
+        card->Initialize();
+        missionList.push_back(card);
+        m_builtCards.emplace_back(card->gameObject(), card->gameObject()->GetInstanceID());
+    }
+    }
+    // Completed missions sink to the bottom, keeping their order.
+    const GameDatas& datas = ApplicationManager::datas();
+    for (MissionCard* card : missionList)
+        if (datas.GetMissionCompleteState(card->missionIndex())) card->transform()->SetAsLastSibling();
+    if (auto* scroll = m_missionCardParent->gameObject()->GetComponentInParent<engine::ScrollRect>())
+        scroll->SetVerticalNormalizedPosition(1.f);
+}
+
+void MissionPanel::OnDisable() {
+    // The cards are hidden now and destroyed at the next opening: a destroy asked for while the
+    // scene tears the panel down would outlive the cards it names.
+    for (MissionCard* card : missionList) card->gameObject()->SetActive(false);
+    missionList.clear();
+    AUIPanel::OnDisable();
+}
+
+MissionPanel* MissionPanel::Create(RectTransform* parent) {
+    using Style = UIFactory::ButtonStyle;
+    RectTransform* root = UIFactory::Fill("MissionPanel", parent);
+    UIFactory::Picture(root, "ui_backdrop_club", UIFactory::kBackdrop);
+    auto* panel = root->gameObject()->AddComponent<MissionPanel>();
+    panel->m_backButton = UIFactory::Button(root, "Back", "", Style::Round, {0.f, 1.f}, {110.f, -110.f}, {150.f, 150.f},
+                                            "ui_icon_back");
+    RectTransform* banner = UIFactory::Node("Banner", root, {0.5f, 1.f}, {40.f, -110.f}, {640.f, 160.f});
+    UIFactory::Picture(banner, "ui_banner");
+    RectTransform* title = UIFactory::Fill("Title", banner);
+    title->SetOffsetMin({70.f, 40.f});
+    title->SetOffsetMax({-70.f, -24.f});
+    UIFactory::Label(title, "Missions", 60, Color::white())->resizeTextForBestFit = true;
+
+    RectTransform* view = UIFactory::Fill("Scroll", root);
+    view->SetOffsetMin({40.f, 40.f});
+    view->SetOffsetMax({-40.f, -230.f});
+    UIFactory::Picture(view, "ui_panel_dark", Color(1.f, 1.f, 1.f, 0.28f));
+    view->gameObject()->AddComponent<engine::RectMask2D>();
+    RectTransform* content = RectTransform::Create("Content", view);
+    content->SetAnchors({0.f, 1.f}, {1.f, 1.f});
+    content->SetPivot({0.5f, 1.f});
+    content->SetSizeDelta({0.f, 0.f});
+    auto* column = content->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
+    column->padding = {20.f, 20.f, 24.f, 24.f};
+    column->spacing = 22.f;
+    column->childForceExpandHeight = false;
+    content->gameObject()->AddComponent<engine::ContentSizeFitter>()->verticalFit =
+        engine::ContentSizeFitter::FitMode::PreferredSize;
+    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
+    scroll->content = content;
+    scroll->horizontal = false;
+    scroll->inertia = true;
+    panel->m_missionCardParent = content;
+    panel->m_missionCardTemplate = &MissionCard::Create;
+    root->gameObject()->SetActive(false);
+    return panel;
+}
 
 }  // namespace Game::Scene::MainScene::UI

@@ -1,0 +1,292 @@
+// The home panel and its upgrade buttons over the real main scene, on the virtual clock.
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "Helpers/MathHelper.h"
+#include "Scene/MainScene/UI/Panels/DebugPanel.h"
+#include "UI/AUIManager.h"
+#include "UI/PushButton.h"
+#include "UI/UIShopButton.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Text.h"
+#include "game/round/RoundFixture.h"
+
+namespace hometest {
+namespace {
+
+using Game::ApplicationManager;
+using Game::Helpers::MathHelper;
+using Game::Scene::MainScene::UI::MainPanel;
+using Game::UI::UIShopButton;
+constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+
+TEST(EngineeringNotationTest, FormatsEachRange) {
+    const struct {
+        uint64_t value;
+        const char* text;
+    } cases[] = {{0, "0"},           {999, "999"},         {1'000, "1.00K"},     {1'234, "1.23K"},
+                 {9'999, "10.00K"},  {12'345, "12.3K"},    {123'456, "123K"},    {999'999, "1,000K"},
+                 {1'500'000, "1.50M"}, {2'500'000'000, "2.50B"}, {kMax, "18446744073709551615"}};
+    for (const auto& c : cases) EXPECT_EQ(MathHelper::ConvertToEgineeringNotation(c.value), c.text) << c.value;
+}
+
+TEST(OfflineEarningTest, AmountsByTimeAway) {
+    const struct {
+        int64_t away;
+        uint64_t expected;
+    } cases[] = {{4 * 60, 0}, {10 * 3600, 240}, {48 * 3600, 1152}, {100 * 3600, 1152}};
+    for (const auto& c : cases) EXPECT_EQ(MainPanel::OfflineEarning(c.away, 100, 200, 301), c.expected) << c.away;
+    // Prices near the largest value average without wrapping round.
+    EXPECT_GT(MainPanel::OfflineEarning(10 * 3600, kMax, kMax, kMax), kMax / 2);
+}
+
+TEST(FreeGiftTest, CountdownText) {
+    const uint32_t now = 1'800'000'000;
+    EXPECT_EQ(MainPanel::FreeGiftText(MainPanel::FreeGiftRemaining(now - 7200, now)), "02h00m");
+    EXPECT_EQ(MainPanel::FreeGiftText(MainPanel::FreeGiftRemaining(now - 14'400 + 187 * 60 + 30, now)), "03h07m");
+    EXPECT_EQ(MainPanel::FreeGiftText(MainPanel::FreeGiftRemaining(now - 14'400, now)), "Ready");
+    EXPECT_EQ(MainPanel::FreeGiftText(MainPanel::FreeGiftRemaining(0, now)), "Ready");  // never taken
+}
+
+class HomeTest : public roundtest::RoundTest {
+protected:
+    void SetUp() override {
+        RoundTest::SetUp();
+        engine::TweenManager::Instance().KillAll();
+        engine::Runtime::Instance().AddHook(engine::Phase::Update, [] {
+            engine::TweenManager::Instance().Update(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
+        });
+    }
+    void TearDown() override {
+        engine::TweenManager::Instance().KillAll();
+        RoundTest::TearDown();
+    }
+    void Build() {
+        BuildWorld();
+        Frames(2);
+        panel = gm->m_mainPanel;
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->gameObject()->activeInHierarchy());
+    }
+    // Prices 50, 60, 72, 120, 200, ... by level.
+    void SetExamplePrices() {
+        auto& game = settings();
+        game.upgradeBasePrice = 50;
+        game.upgradePriceMultiplier = 1.f;
+        game.powerBonuses = {{0, 0.f}, {2, 0.f}, {3, 0.f}};
+        game.priceMultipliers = {{0, 1.f}, {0, 1.2f}, {0, 1.6666668f}};
+    }
+    UIShopButton* strength() const { return panel->m_upgradeButtons[0]; }
+    static void Press(Game::UI::PushButton* button) { button->OnClick(); }
+
+    MainPanel* panel = nullptr;
+};
+
+TEST_F(HomeTest, UpgradeExampleBadgeAndPurchase) {
+    SetExamplePrices();
+    ASSERT_EQ(settings().GetUpgradePrice(3), 120u);
+    datas().SetCoins(120);
+    Build();
+    UIShopButton* button = strength();
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->cost(), 50u);
+    EXPECT_EQ(button->notificationValue(), "2");
+    int purchases = 0;
+    button->onPurchase.Add([&] { ++purchases; });
+    Press(button->m_button);
+    EXPECT_EQ(purchases, 1);
+    EXPECT_EQ(datas().coins(), 70u);
+    EXPECT_EQ(datas().strengthLevel(), 1);
+    EXPECT_EQ(button->cost(), 60u);
+    EXPECT_EQ(button->GetProgressionText(), "Power 5% ");
+    EXPECT_EQ(button->notificationValue(), "1");
+    EXPECT_EQ(panel->m_coinText->text(), "70");
+    // Buying again and again in one frame charges each level once, until the balance is short.
+    Press(button->m_button);
+    Press(button->m_button);
+    EXPECT_EQ(datas().coins(), 10u);
+    EXPECT_EQ(datas().strengthLevel(), 2);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(purchases, 2);
+}
+
+TEST_F(HomeTest, ExactBalanceBuysAndGoldenBallKeepsItsPrice) {
+    datas().SetCoins(50);
+    datas().SetDiamonds(120);
+    Build();
+    EXPECT_TRUE(strength()->isEnabled());
+    Press(strength()->m_button);
+    EXPECT_EQ(datas().coins(), 0u);
+    UIShopButton* golden = panel->m_goldenBallDiamondButton;
+    const uint64_t price = golden->cost();
+    Press(golden->m_button);
+    EXPECT_EQ(datas().diamonds(), 120 - static_cast<int>(price));
+    EXPECT_EQ(golden->cost(), price);
+    EXPECT_EQ(datas().GetBallCount(1), 10);
+    EXPECT_EQ(datas().selectedBallId(), 1);
+    EXPECT_EQ(datas().GetUpgradeLevel(static_cast<int>(UIShopButton::UpgradeType::GoldenBall)), 0);
+    EXPECT_EQ(datas().speedLevel(), 0);
+}
+
+TEST_F(HomeTest, NegativeDiamondBalanceAffordsNothing) {
+    datas().SetDiamonds(-5);
+    Build();
+    UIShopButton* golden = panel->m_goldenBallDiamondButton;
+    EXPECT_EQ(golden->GetCurrencyAmount(), 0u);
+    EXPECT_FALSE(golden->isEnabled());
+    Press(golden->m_button);
+    EXPECT_EQ(datas().diamonds(), -5);
+    EXPECT_EQ(datas().GetBallCount(1), 0);
+}
+
+TEST_F(HomeTest, AffordableLevelsStayBounded) {
+    auto& game = settings();
+    const Game::GameConfig& config = m_app->config();
+    // Saturated prices next to the largest balance: the sum would wrap round.
+    game.priceMultipliers = {{0, 1.f}, {0, 1e30f}};
+    EXPECT_EQ(UIShopButton::AffordableLevels(config, 0, kMax), 1);
+    EXPECT_EQ(UIShopButton::AffordableLevels(config, 1, kMax), 1);
+    EXPECT_EQ(UIShopButton::AffordableLevels(config, 1, kMax - 1), 0);
+    // Free levels: as many as the badge shows, never an endless count.
+    game.upgradeBasePrice = 0;
+    EXPECT_EQ(UIShopButton::AffordableLevels(config, 0, 0), UIShopButton::maxBadgeLevels);
+}
+
+TEST_F(HomeTest, GoalTexts) {
+    Build();
+    const int goals = static_cast<int>(settings().characterUnlockDistance.size());
+    for (int i = 0; i < goals - 1; ++i) datas().IncrementWorldCurrentGoal(0);
+    panel->ResetGame();
+    EXPECT_EQ(panel->m_nextCharacterUnlockText->text(),
+              "Score a basket at <color=#9A0E00>2,200 ft</color> distance to unlock a new planet!");
+    EXPECT_EQ(panel->m_distanceTargetText->text(), "2,200");
+    datas().IncrementWorldCurrentGoal(0);
+    panel->ResetGame();
+    EXPECT_EQ(panel->m_nextCharacterUnlockText->text(),
+              "Perform a <color=#9A0E00>Perfect Shot</color> to travel to a new planet!");
+    EXPECT_EQ(panel->m_distanceTargetText->text(), "");
+    // Every goal of the last planet.
+    const int last = static_cast<int>(m_app->assets().planets.size()) - 1;
+    datas().UnlockWorld(last);
+    datas().SetSelectedWorldId(last);
+    for (int i = 0; i < goals; ++i) datas().IncrementWorldCurrentGoal(last);
+    panel->ResetGame();
+    EXPECT_EQ(panel->m_nextCharacterUnlockText->text(), "Open lockers to travel to an other planet!");
+}
+
+TEST_F(HomeTest, DailyGiftOnceAndOfflineCheckOnce) {
+    ApplicationManager::newDay = true;
+    ApplicationManager::needOfflineEarningCheck = true;
+    ApplicationManager::timeSinceLastAppQuit = 10 * 3600;
+    Build();
+    EXPECT_FALSE(ApplicationManager::newDay);
+    EXPECT_EQ(datas().diamonds(), 100);
+    EXPECT_EQ(datas().coins(), 10'000u);
+    EXPECT_FALSE(ApplicationManager::needOfflineEarningCheck);  // the scene has no popup to wait for
+    panel->gameObject()->SetActive(false);
+    panel->gameObject()->SetActive(true);
+    EXPECT_EQ(datas().diamonds(), 100);
+    EXPECT_EQ(datas().coins(), 10'000u);
+}
+
+TEST_F(HomeTest, FreeGiftBecomesReadyOnTrustedTime) {
+    ApplicationManager::utcInitialized = true;
+    ApplicationManager::utcLaunchTime = 1'800'000'000;
+    datas().SetLastFreeGiftTime(1'800'000'000 - 14'400 + 2);
+    Build();
+    EXPECT_NE(panel->m_freeGiftButton->text(), "Ready");
+    EXPECT_FALSE(panel->freeGiftActivated());
+    Seconds(3.0);
+    EXPECT_EQ(panel->m_freeGiftButton->text(), "Ready");
+    EXPECT_TRUE(panel->freeGiftActivated());
+    panel->ResetFreeGift();
+    EXPECT_FALSE(panel->freeGiftActivated());
+    EXPECT_EQ(panel->m_freeGiftButton->text(), "04h00m");
+    EXPECT_EQ(panel->m_freeGiftImageContainer->transform()->localRotation(), 0.f);
+}
+
+TEST_F(HomeTest, RepeatedPressesLeaveNothingStuck) {
+    Build();
+    // Hide-UI twice restores the controls.
+    Press(panel->m_hideUIButton);
+    EXPECT_FALSE(panel->m_hideUIContainer->activeSelf());
+    Press(panel->m_hideUIButton);
+    EXPECT_TRUE(panel->m_hideUIContainer->activeSelf());
+    // The drawer opened and closed many times in one frame ends where it rests.
+    const float closedX = panel->m_bonusLayout->anchoredPosition().x;
+    panel->OpenBonusLayout();
+    panel->OpenBonusLayout();
+    Seconds(1.0);
+    const float openX = panel->m_bonusLayout->anchoredPosition().x;
+    EXPECT_NEAR(openX - closedX, 840.f, 0.5f);
+    panel->CloseBonusLayout();
+    panel->CloseBonusLayout();
+    panel->OpenBonusLayout();
+    panel->CloseBonusLayout();
+    Seconds(1.0);
+    EXPECT_NEAR(panel->m_bonusLayout->anchoredPosition().x, closedX, 0.5f);
+    EXPECT_FALSE(panel->isBonusOpen());
+    EXPECT_FALSE(panel->m_closeBonusModal->gameObject()->activeSelf());
+    // The shot clears the drawer away and the round's return brings the controls back.
+    panel->OpenBonusLayout();
+    datas().SetCoins(1000);
+    panel->CoinPurchase();
+    panel->StopArrow();
+    EXPECT_FALSE(panel->isBonusOpen());
+    // A tap on an upgrade while the buttons slide away buys nothing.
+    ASSERT_TRUE(strength()->m_button->isInteractable());
+    EXPECT_FALSE(strength()->m_button->IsInteractable());
+    EXPECT_FALSE(panel->m_clubHouseBoutton->isInteractable());
+    panel->OnStartGame();
+    EXPECT_FALSE(panel->m_leftLayout->gameObject()->activeSelf());
+    panel->ResetGame();
+    Seconds(1.2);
+    EXPECT_TRUE(panel->m_clubHouseBoutton->isInteractable());
+    EXPECT_NEAR(panel->m_leftLayout->anchoredPosition().x, 0.f, 0.5f);
+    EXPECT_NEAR(panel->m_bonusLayout->anchoredPosition().x, closedX, 0.5f);
+    EXPECT_TRUE(strength()->m_button->IsInteractable());
+}
+
+}  // namespace
+}  // namespace hometest
+
+namespace hometest {
+namespace {
+
+TEST_F(HomeTest, MissionBadgeCountsClaimableMissions) {
+    Build();
+    EXPECT_FALSE(panel->m_missionCircle->activeSelf());
+    datas().UpdateMission(0, 0, 1'000'000, false);
+    datas().UpdateMission(2, 0, 1'000'000, false);
+    Game::Scene::MainScene::MainSceneManager::OnMissionCanBeClaimed.Invoke();
+    EXPECT_TRUE(panel->m_missionCircle->activeSelf());
+    EXPECT_EQ(panel->m_missionCircleNumber->text(), "2");
+}
+
+}  // namespace
+}  // namespace hometest
+
+namespace hometest {
+namespace {
+
+TEST_F(HomeTest, DebugPanelListsTheScenesScreens) {
+    Build();
+    auto* scene = gm->m_mainSceneManager;
+    auto* debug = scene->TryOpenPanel<Game::Scene::MainScene::UI::DebugPanel>();
+    ASSERT_NE(debug, nullptr);
+    Frames(1);
+    Game::UI::AUIManager* ui = scene->m_UIManager;
+    // Every registered screen but the home panel (outside the navigation) and itself, and the quit prompt.
+    const size_t expected = ui->panels.size() - 2 + ui->popups.size() + 1;
+    EXPECT_EQ(debug->buttons().size(), expected);
+    bool quitPrompt = false;
+    for (auto* button : debug->buttons()) quitPrompt = quitPrompt || button->text() == "PlanetQuitPopup";
+    EXPECT_TRUE(quitPrompt);
+    Press(debug->m_backButton);
+    Frames(1);
+    EXPECT_FALSE(debug->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace hometest

@@ -1,0 +1,128 @@
+// The jackpot slot over the real main scene: the strip drawn at each opening, the first
+// jackpot's ×30, the gauge emptied by the lever only, one pull per video, the win, and a close
+// mid-spin that still counts the pull.
+#include "GameConfig.h"
+#include "GameDatas.h"
+#include "RewardFixture.h"
+#include "Scene/MainScene/UI/Popup/Jackpot/JackpotPopup.h"
+#include "Scene/MainScene/UI/Popup/Jackpot/MultiplierText.h"
+#include "UI/PushButton.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace rewardtest {
+namespace {
+
+using Game::Scene::MainScene::UI::JackpotPopup;
+using Game::Scene::MainScene::UI::MultiplierText;
+
+class JackpotTest : public RewardTest {
+protected:
+    void SetUp() override {
+        RewardTest::SetUp();
+        JackpotPopup::onMissionUpdate.Clear();
+        BuildWorld();
+        JackpotPopup::onMissionUpdate.Add([this](int mission, int, bool) {
+            if (mission == 5) ++pulls;
+        });
+    }
+    JackpotPopup* Open(uint64_t coins) {
+        scene().OpenJackpotPopup(coins);
+        Frames(2);
+        return Popup<JackpotPopup>();
+    }
+    static std::string Label(JackpotPopup* j, int i) { return j->Labels()[static_cast<size_t>(i)]->m_text->text(); }
+    int pulls = 0;
+};
+
+TEST_F(JackpotTest, EachOpeningBuildsFiftyAlternatingLabelsWithTheDrawOnLabel48) {
+    ASSERT_TRUE(datas().isFirstJackpot());
+    JackpotPopup* jackpot = Open(300);
+    for (int opening = 0; opening < 3; ++opening) {
+        SCOPED_TRACE(opening);
+        const std::string previous = "x" + std::to_string(opening == 0 ? 10 : jackpot->jackpotMultiplier());
+        if (opening > 0) jackpot = Open(300);
+        const auto labels = jackpot->Labels();
+        ASSERT_EQ(labels.size(), 50u);
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const engine::Color c = labels[i]->m_image->color();
+            const engine::Color want = i % 2 == 0 ? jackpot->m_blueMultiplierBackgroundColor
+                                                  : jackpot->m_greenMultiplierBackgroundColor;
+            EXPECT_EQ(c.r, want.r);
+            EXPECT_EQ(c.g, want.g);
+        }
+        EXPECT_EQ(Label(jackpot, 1), previous);
+        EXPECT_EQ(Label(jackpot, 48), "x" + std::to_string(jackpot->jackpotMultiplier()));
+        if (opening == 0) {
+            EXPECT_EQ(jackpot->jackpotMultiplier(), 30);  // the first jackpot
+        }
+        EXPECT_FALSE(datas().isFirstJackpot());
+        jackpot->Close();
+    }
+}
+
+TEST_F(JackpotTest, TheLeverEmptiesTheGaugeOncePerVideoAndTheStripStopsOnTheDraw) {
+    datas().SetJackpotProgression(settings().gamesForJackpot);
+    EnableVideos();
+    JackpotPopup* jackpot = Open(300);
+    EXPECT_EQ(datas().jackpotProgression(), settings().gamesForJackpot);  // opening alone keeps it
+    EXPECT_EQ(jackpot->m_gainText->text(), "300");
+    jackpot->WatchRewardedVideo();
+    jackpot->WatchRewardedVideo();
+    ASSERT_TRUE(FramesUntil([&] { return jackpot->hasPlayedJackpot(); }, 3.0));
+    EXPECT_EQ(datas().jackpotProgression(), 0);
+    EXPECT_EQ(pulls, 1);
+    jackpot->OnJackpotRewardedEnd(AdsManagement::RewardedVideoEvent::Rewarded);  // a late second reward
+    EXPECT_EQ(pulls, 1);
+
+    ASSERT_TRUE(FramesUntil([&] { return jackpot->isWon(); }, jackpot->m_jackpotAnimDuration + 2.0));
+    EXPECT_EQ(jackpot->m_gainText->text(), "9000");
+    // The strip rests with label 48 across the middle of its window.
+    const auto* strip = jackpot->m_multiplierTextContainer;
+    const float rowTop = 48.f * jackpot->Labels()[48]->preferredHeight();
+    const float windowMiddle = strip->anchoredPosition().y + 660.f * 0.5f;
+    EXPECT_GT(windowMiddle, rowTop);
+    EXPECT_LT(windowMiddle, rowTop + jackpot->Labels()[48]->preferredHeight());
+
+    ASSERT_TRUE(FramesUntil([&] { return jackpot->m_collectButton->isInteractable(); }, 2.0));
+    jackpot->OnCollectClick();
+    jackpot->OnCollectClick();
+    Seconds(0.5);
+    EXPECT_FALSE(Shown(jackpot));
+    EXPECT_EQ(pulls, 1);
+}
+
+TEST_F(JackpotTest, ClosingMidSpinKeepsThePullAndNoVideoLeavesOnlyTheCloseButton) {
+    EnableVideos();
+    JackpotPopup* jackpot = Open(0);
+    jackpot->WatchRewardedVideo();
+    ASSERT_TRUE(FramesUntil([&] { return jackpot->isSpinning(); }, 3.0));
+    jackpot->Close();
+    EXPECT_TRUE(jackpot->hasPlayedJackpot());
+    EXPECT_EQ(jackpot->jackpotMultiplier(), 30);
+    Seconds(jackpot->m_jackpotAnimDuration + 1.0);
+    EXPECT_FALSE(jackpot->isWon());  // the end step stopped with the popup
+    EXPECT_EQ(jackpot->m_gainText->text(), "0");
+
+    // Without videos the lever hides and nothing is pulled; the popup still closes.
+    m_app->config().application.enableAds = false;
+    jackpot = Open(50);
+    jackpot->WatchRewardedVideo();
+    Seconds(1.0);
+    EXPECT_FALSE(jackpot->hasPlayedJackpot());
+    EXPECT_EQ(pulls, 1);
+    ASSERT_TRUE(Shown(jackpot->closeButton()));
+    jackpot->Close();
+    EXPECT_FALSE(Shown(jackpot));
+}
+
+TEST_F(JackpotTest, AnEmptyMultiplierTableDrawsTimesOne) {
+    datas().SetIsFirstJackpot(false);
+    settings().jackpotMultipliers.clear();
+    JackpotPopup* jackpot = Open(40);
+    EXPECT_EQ(jackpot->jackpotMultiplier(), 1);
+    EXPECT_EQ(Label(jackpot, 48), "x1");
+}
+
+}  // namespace
+}  // namespace rewardtest
