@@ -1,5 +1,6 @@
 #include "Automation/InvariantChecker.h"
 
+#include <cstdio>
 #include <unordered_set>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "Game/GameManager.h"
 #include "Game/ShotArea.h"
 #include "Scene/ASceneManager.h"
+#include "Scene/MainScene/UI/Popup/GiftWheel/GiftWheelPopup.h"
 #include "UI/AUIManager.h"
 #include "UI/AUIPanel.h"
 #include "UI/AUIPopup.h"
@@ -22,6 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace Game::Automation {
 
@@ -65,6 +68,8 @@ const char* InvariantChecker::Name(Invariant which) {
         case Invariant::RoutineOwners: return "routine owners";
         case Invariant::TweenTargets: return "tween targets";
         case Invariant::Stuck: return "stuck screen";
+        case Invariant::GiftWheelCooldown: return "gift wheel cooldown";
+        case Invariant::JackpotGauge: return "jackpot gauge";
         case Invariant::Count: break;
     }
     return "?";
@@ -107,6 +112,10 @@ void InvariantChecker::CheckAll() {
         Report(Invariant::Selection, !what.empty(), what);
         what = CheckCatalogIndexes();
         Report(Invariant::CatalogIndexes, !what.empty(), what);
+        what = CheckGiftWheelCooldown();
+        Report(Invariant::GiftWheelCooldown, !what.empty(), what);
+        what = CheckJackpotGauge();
+        Report(Invariant::JackpotGauge, !what.empty(), what);
     }
     std::string what = CheckPopups();
     Report(Invariant::Popups, !what.empty(), what);
@@ -245,6 +254,38 @@ std::string InvariantChecker::CheckCurrentPanel() const {
     if (!sm || !sm->ui() || !sm->ui()->currentPanel) return "";
     const UI::AUIPanel* panel = sm->ui()->currentPanel;
     return Shown(panel) ? "" : "the current panel " + UI::AUIManager::ClassName(typeid(*panel)) + " is closed";
+}
+
+// The stamp of the last free spin is never ahead of the trusted clock (that would be a cooldown
+// longer than four hours, which the countdown's clamp would hide), and the countdown the wheel
+// shows reads between 00:00:00 and 04:00:00.
+std::string InvariantChecker::CheckGiftWheelCooldown() const {
+    using Wheel = Scene::MainScene::UI::GiftWheelPopup;
+    const uint32_t last = ApplicationManager::datas().lastFreeGiftTime();
+    if (ApplicationManager::utcInitialized && last > ApplicationManager::utcTime())
+        return Log::Str("the last free spin at ", last, " is ahead of the trusted time ", ApplicationManager::utcTime());
+    auto* sm = Find(m_sceneManager, m_sceneManagerId);
+    if (!sm || !sm->ui()) return "";
+    for (UI::AUIPopup* popup : sm->ui()->m_popups) {
+        const auto* wheel = dynamic_cast<const Wheel*>(popup);
+        if (!wheel || !Shown(wheel) || !wheel->m_timeRemainingText || !Shown(wheel->m_timeRemainingText)) continue;
+        const std::string& shown = wheel->m_timeRemainingText->text();
+        if (shown.empty()) continue;  // not counted down yet
+        unsigned h = 0, m = 0, sec = 0;
+        char end = 0;
+        const bool parsed = std::sscanf(shown.c_str(), "%2u:%2u:%2u%c", &h, &m, &sec, &end) == 3 && m < 60 && sec < 60;
+        if (!parsed || h * 3600 + m * 60 + sec > static_cast<unsigned>(Wheel::kCooldownSeconds))
+            return "the wheel shows a cooldown of \"" + shown + "\"";
+    }
+    return "";
+}
+
+std::string InvariantChecker::CheckJackpotGauge() const {
+    const int progression = ApplicationManager::datas().jackpotProgression();
+    const int games = ApplicationManager::config().game.gamesForJackpot;
+    if (progression < 0 || (games > 0 && progression > games))
+        return Log::Str("jackpot progression ", progression, " of ", games, " rounds");
+    return "";
 }
 
 std::string InvariantChecker::CheckRoutineOwners(const std::unordered_set<const void*>& live) const {
