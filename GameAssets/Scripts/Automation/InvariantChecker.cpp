@@ -308,7 +308,10 @@ bool InvariantChecker::AnswersInput() {
     if (GameManager* gm = Find(m_gameManager, m_gameManagerId)) {
         if (gm->m_shotArea && (gm->m_shotArea->onPress.HasHandlers() || gm->m_shotArea->onRelease.HasHandlers()))
             return true;
-        if (gm->isPlaying() && gm->m_ball && gm->m_ball->body && gm->m_ball->body->velocity().Magnitude() > 0.05f)
+        // A ball in motion near the planet (one falling away into space comes to nothing).
+        const Ball* ball = gm->m_ball;
+        if (gm->isPlaying() && ball && ball->body && ball->body->velocity().Magnitude() > 0.05f &&
+            (ball->planetRadius() <= 0.f || ball->height() < ball->planetRadius()))
             return true;
     }
     for (engine::Button* button : engine::Runtime::Instance().FindObjectsOfType<engine::Button>())
