@@ -35,6 +35,9 @@
 namespace engine {
 
 void App::InjectPointer(PointerPhase phase, Vector2 referencePoint, int pointerId) {
+    // Device and script input arrive between frames: an object a handler destroys goes once the
+    // whole event is delivered, not under the event system's feet.
+    DeliveryScope delivering;
     onPointer.Invoke(phase, referencePoint, pointerId);
     EventSystem& events = EventSystem::Instance();
     switch (phase) {

@@ -149,21 +149,22 @@ TEST_F(ProgressionScreens, EachScreenOpensOverMuchProgress) {
     }
 }
 
-// A long autoplay over a record with a claimable mission opens the missions from home, claims
-// it and plays on: the round report lists the screen and the record holds the reward.
+// An autoplay over a record with claimable missions opens the missions from home, claims them and
+// plays on, looking in on the shop and the settings between rounds: the round report lists the
+// screens and the record holds the rewards.
 TEST_F(ProgressionScreens, AutoplayClaimsAMissionReward) {
     WriteProgress();
     const std::string report = (dir / "report.json").string();
     std::string out;
     ASSERT_EQ(ChildProcess::Run({kBinary, "--headless", "--no-render", "--fixed-dt", "0.016666667", "--seed", "1",
-                                 "--data-dir", (dir / "data").string(), "--autoplay", "4", "--report", report},
+                                 "--data-dir", (dir / "data").string(), "--autoplay", "5", "--report", report},
                                 {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, out),
               0)
         << out;
-    if (out.find("autoplay: the home panel has no missions button") != std::string::npos)
-        GTEST_SKIP() << "the home panel has no missions button yet";
     EXPECT_NE(out.find("autoplay: claimed the mission Hole hunter"), std::string::npos) << out;
-    EXPECT_NE(e2e::ReadFile(report).find("\"MissionPanel\""), std::string::npos);
+    const std::string screens = e2e::ReadFile(report);
+    for (const char* screen : {"\"MissionPanel\"", "\"ShopPanel\"", "\"SettingsPanel\""})
+        EXPECT_NE(screens.find(screen), std::string::npos) << screen << " in " << screens;
     const std::string bytes = e2e::ReadFile((dir / "data" / Game::GameDatas::SavedDatas::FILENAME).string());
     const auto saved = Game::GameDatas::SavedDatas::Deserialize(
         std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));

@@ -30,7 +30,8 @@ constexpr float kMaxSecondsOnScreen = 8.f;
 struct Visit {
     const void* panel = nullptr;
     float seconds = 0.f;
-    int openedAtRound = -1;  // the round count when the player last opened the missions itself
+    int openedAtRound = -1;  // the round count when the player last opened one of these itself
+    int tabsPressed = 0;     // club house tabs pressed during this visit
 };
 Visit s_visit;
 
@@ -96,6 +97,29 @@ bool AnswerMissions(AutoPlayer& player, MS::MissionPanel* panel) {
     return Leave(player, panel);
 }
 
+// A look through the club house's tabs, then back: the player keeps the character and ball it has.
+bool AnswerClubHouse(AutoPlayer& player, MS::ClubHousePanel* club) {
+    if (!player.canPress()) return true;
+    Game::UI::PushButton* tabs[] = {club->m_ballShopButton, club->m_worldShopButton};
+    if (s_visit.tabsPressed < 2) {
+        if (tabs[s_visit.tabsPressed] && player.PressButton(tabs[s_visit.tabsPressed])) ++s_visit.tabsPressed;
+        else if (s_visit.seconds > 2.f) s_visit.tabsPressed = 2;
+        return true;
+    }
+    return Leave(player, club);
+}
+
+// The screen the player looks in on at home after `round` rounds, besides the missions.
+engine::Button* VisitButton(MS::MainPanel* home, int round) {
+    if (!home) return nullptr;
+    switch (round % 10) {
+        case 2: return home->m_clubHouseBoutton;
+        case 3: return home->m_shopButton;
+        case 4: return home->m_settingsButton;
+        default: return nullptr;
+    }
+}
+
 }  // namespace
 
 bool AnswerProgressionScreens(AutoPlayer& player) {
@@ -108,10 +132,11 @@ bool AnswerProgressionScreens(AutoPlayer& player) {
                       dynamic_cast<MS::ShopPanel*>(current);
     if (ours && AutoPlayer::IsShown(current)) {
         if (ui->activePopup) return false;  // a popup over the screen is another answer's
-        if (s_visit.panel != current) s_visit = {current, 0.f, s_visit.openedAtRound};
+        if (s_visit.panel != current) s_visit = {current, 0.f, s_visit.openedAtRound, 0};
         s_visit.seconds += engine::Time::unscaledDeltaTime();
         if (s_visit.seconds > kMaxSecondsOnScreen) return Leave(player, current);
         if (missions) return AnswerMissions(player, missions);
+        if (auto* club = dynamic_cast<MS::ClubHousePanel*>(current)) return AnswerClubHouse(player, club);
         return Leave(player, current);
     }
     s_visit.panel = nullptr;
@@ -119,7 +144,15 @@ bool AnswerProgressionScreens(AutoPlayer& player) {
     // At home between rounds: claim what the missions badge announces, once per round.
     const bool atHome = gm->gameState() == GameManager::GameState::None && !gm->isPlaying() && !ui->activePopup &&
                         dynamic_cast<MS::FakeMainPanel*>(current);
-    if (!atHome || s_visit.openedAtRound == player.roundsPlayed() || !AnyMissionClaimable()) return false;
+    if (!atHome || s_visit.openedAtRound == player.roundsPlayed()) return false;
+    // Now and then a look at the club house, the shop or the settings, so long runs pass by them.
+    if (engine::Button* visit = VisitButton(player.mainPanel(), player.roundsPlayed());
+        visit && !AnyMissionClaimable() && AutoPlayer::IsShown(visit)) {
+        if (!player.canPress() || !player.PressButton(visit)) return false;
+        s_visit.openedAtRound = player.roundsPlayed();
+        return true;
+    }
+    if (!AnyMissionClaimable()) return false;
     engine::Button* button = MissionsButton(player.mainPanel());
     if (!button) {
         static bool reported = false;

@@ -97,12 +97,16 @@ bool AnswerOfflineEarnings(AutoPlayer& player, MS::OfflineEarningsPopup* popup) 
     return WaitOrClose(player, popup);  // counting up, or a video under way
 }
 
-// At home with the free gift ready: the home panel's free-gift button opens the wheel.
+// Back at home with the free gift ready: the home panel's free-gift button opens the wheel.
 bool OpenReadyWheel(AutoPlayer& player, Game::UI::AUIManager* ui) {
     GameManager* gm = player.gameManager();
     MS::MainPanel* home = player.mainPanel();
-    if (!gm || !home || ui->activePopup || !player.canPress()) return false;
-    if (gm->gameState() != GameManager::GameState::None || gm->isPlaying() || !AutoPlayer::IsShown(home)) return false;
+    if (!gm || !home || ui->activePopup || !player.canPress() || player.roundsPlayed() == 0) return false;
+    // Only at the tee between rounds (after the first of the run): home is the current place and
+    // no round is under way.
+    if (gm->gameState() != GameManager::GameState::None || gm->isPlaying() || !AutoPlayer::IsShown(home) ||
+        !home->isActivated() || ui->currentPanel != ui->rootPanel)
+        return false;
     if (MS::GiftWheelPopup::RemainingSeconds() > 0) return false;
     std::vector<PushButton*> buttons;
     home->gameObject()->GetComponentsInChildren(buttons);

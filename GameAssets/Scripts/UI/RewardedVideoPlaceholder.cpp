@@ -31,7 +31,7 @@ RewardedVideoPlaceholder* RewardedVideoPlaceholder::Create(const std::string& pl
     engine::Text* countdown = UIFactory::Label(
         UIFactory::Node("Countdown", root, {0.5f, 0.5f}, {0.f, -285.f}, {980.f, 80.f}), "", 52, engine::Color::white());
     engine::Text* name = UIFactory::Label(UIFactory::Node("Placement", root, {0.5f, 0.5f}, {0.f, -375.f}, {980.f, 70.f}),
-                                          placement.empty() ? "(no placement)" : placement, 40,
+                                          placement, 40,
                                           engine::Color(0.75f, 0.78f, 0.92f, 1.f));
     auto* placeholder = canvas->gameObject()->AddComponent<RewardedVideoPlaceholder>();
     placeholder->m_placementText = name;

@@ -2,6 +2,7 @@
 
 #include "UI/PushButton.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 
 namespace Game::UI {
 
@@ -15,6 +16,9 @@ void UISettingsButton::SetState(bool enabled) {
     if (!m_button) return;
     m_button->SetIcon(enabled ? m_enabledImage : m_disableImage);
     m_button->SetText(enabled ? m_enableTooltip : m_disableTooltip);
+    // An option that is off wears the grey button.
+    auto* background = dynamic_cast<engine::Image*>(m_button->targetGraphic);
+    if (background && m_onBackground && m_offBackground) background->SetSprite(enabled ? m_onBackground : m_offBackground);
 }
 
 }  // namespace Game::UI

@@ -20,6 +20,8 @@ public:
     std::shared_ptr<engine::Sprite> m_disableImage;
     std::string m_enableTooltip;
     std::string m_disableTooltip;
+    std::shared_ptr<engine::Sprite> m_onBackground;   // optional: the button's look while on
+    std::shared_ptr<engine::Sprite> m_offBackground;  // and while off
 
     PushButton* m_button = nullptr;  // the button on the same object, found on creation
 

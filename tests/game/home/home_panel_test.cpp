@@ -6,6 +6,7 @@
 #include "Helpers/MathHelper.h"
 #include "Scene/MainScene/UI/Panels/DebugPanel.h"
 #include "UI/AUIManager.h"
+#include "UI/AUIPopup.h"
 #include "UI/PushButton.h"
 #include "UI/UIShopButton.h"
 #include "engine/tween/TweenManager.h"
@@ -277,12 +278,16 @@ TEST_F(HomeTest, DebugPanelListsTheScenesScreens) {
     ASSERT_NE(debug, nullptr);
     Frames(1);
     Game::UI::AUIManager* ui = scene->m_UIManager;
-    // Every registered screen but the home panel (outside the navigation) and itself, and the quit prompt.
-    const size_t expected = ui->panels.size() - 2 + ui->popups.size() + 1;
+    // Every registered screen but the home panel (outside the navigation) and itself.
+    const size_t expected = ui->panels.size() - 2 + ui->popups.size();
     EXPECT_EQ(debug->buttons().size(), expected);
-    bool quitPrompt = false;
-    for (auto* button : debug->buttons()) quitPrompt = quitPrompt || button->text() == "PlanetQuitPopup";
-    EXPECT_TRUE(quitPrompt);
+    Game::UI::PushButton* quit = nullptr;
+    for (auto* button : debug->buttons())
+        if (button->text() == "PlanetQuitPopup") quit = button;
+    ASSERT_NE(quit, nullptr);
+    Press(quit);
+    EXPECT_TRUE(ui->activePopup && ui->activePopup->gameObject()->activeSelf());
+    ui->CloseActivePopup(false);
     Press(debug->m_backButton);
     Frames(1);
     EXPECT_FALSE(debug->gameObject()->activeSelf());

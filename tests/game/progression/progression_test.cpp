@@ -12,6 +12,7 @@
 #include "Scene/MainScene/UI/Panels/ShopPanel/ShopCardHC.h"
 #include "Scene/MainScene/UI/Panels/ShopPanel/ShopPanel.h"
 #include "Scene/MainScene/UI/Popup/MissionNotificationPopup.h"
+#include "Scene/MainScene/UI/Popup/PlanetQuitPopup.h"
 #include "UI/AUIManager.h"
 #include "UI/PushButton.h"
 #include "UI/UISettingsButton.h"
@@ -147,6 +148,21 @@ TEST_F(ProgressionTest, ThePlanetCardInUseNeverOffersTravel) {
     EXPECT_FALSE(travel());
     EXPECT_EQ(club->WorldCard(2)->state(), State::LockedSelected);
     EXPECT_EQ(club->m_worldProgressionText->text(), "2 / " + std::to_string(m_app->assets().planets.size()));
+
+    club->OnWorldSelect(1);
+    club->OnTravelClick();
+    club->OnTravelClick();  // pressed twice before the button hides
+    if (ui().HasPopup(typeid(MS::PlanetQuitPopup))) {
+        EXPECT_EQ(ui().activePopup, ui().GetPopup<MS::PlanetQuitPopup>()) << "the planet-quit prompt asks first";
+        EXPECT_TRUE(travel()) << "still offered while the prompt asks";
+        ui().CloseActivePopup(true);
+        gm->m_mainSceneManager->OnWorldChange(1);  // the prompt's answer
+    }
+    EXPECT_FALSE(travel());
+    EXPECT_EQ(datas().selectedWorldId(), 1);
+    EXPECT_EQ(club->WorldCard(1)->state(), State::Selected);
+    EXPECT_EQ(club->WorldCard(0)->state(), State::Unlocked);
+    EXPECT_EQ(club->worldSelectedCard(), 1);
 }
 
 TEST_F(ProgressionTest, AnOldSavesIndexesOpenEveryTabAndFallBackToTheFirstCharacter) {
@@ -154,6 +170,7 @@ TEST_F(ProgressionTest, AnOldSavesIndexesOpenEveryTabAndFallBackToTheFirstCharac
     datas().SetSelectedCharacterId(40);
     datas().SetSelectedCharacterType(static_cast<int>(Type::Mission));
     datas().SetSelectedBallId(17);
+    datas().SetSelectedWorldId(9);
     MS::ClubHousePanel* club = ClubHouse();
     EXPECT_EQ(club->CharacterCard(0, Type::Normal)->state(), State::Selected);
     EXPECT_EQ(datas().selectedCharacterId(), 0);
@@ -165,6 +182,9 @@ TEST_F(ProgressionTest, AnOldSavesIndexesOpenEveryTabAndFallBackToTheFirstCharac
     club->OnWorldSelect(-1);
     EXPECT_EQ(datas().selectedCharacterId(), 0);
     EXPECT_EQ(datas().selectedBallId(), 17) << "nothing pressed, nothing stored";
+    club->OnWorldSelect(1);
+    EXPECT_EQ(club->WorldCard(1)->state(), State::LockedSelected);
+    EXPECT_FALSE(club->m_travelButton->gameObject()->activeSelf());
 }
 
 TEST_F(ProgressionTest, AShortScreenTakesTheCompactGrid) {

@@ -184,5 +184,21 @@ TEST_F(GiftWheelTest, ClosingMidSpinGrantsOnceAndTheNextOpeningShowsTheCountdown
     EXPECT_FALSE(Shown(wheel->m_endWheelGift));
 }
 
+TEST_F(GiftWheelTest, AnAbandonedRespinVideoGivesTheGiftBackEvenBeforeItsHidingEnds) {
+    EnableVideos();
+    AdsManagement::SimulatedMediationSdk::Instance()->presenter = [](const std::string&,
+                                                                       std::function<void(bool)> done) { done(false); };
+    const uint64_t coins = datas().coins();
+    GiftWheelPopup* wheel = Open();
+    wheel->Spin();
+    ASSERT_TRUE(FramesUntil([&] { return wheel->m_collectButton->isInteractable(); }, 5.0));
+    wheel->CollectX2();
+    Seconds(1.5);
+    EXPECT_TRUE(Shown(wheel->m_collectButton));
+    EXPECT_TRUE(wheel->m_collectButton->isInteractable());
+    EXPECT_EQ(spinReports, 1);
+    EXPECT_EQ(datas().coins(), coins + 100);
+}
+
 }  // namespace
 }  // namespace rewardtest

@@ -5,6 +5,7 @@
 #include "ApplicationManager.h"
 #include "Scene/MainScene/MainSceneManager.h"
 #include "Scene/MainScene/UI/MainSceneUIManager.h"
+#include "Scene/MainScene/UI/Popup/PlanetQuitPopup.h"
 #include "UI/AUIManager.h"
 #include "UI/AUIPopup.h"
 #include "UI/PushButton.h"
@@ -50,11 +51,13 @@ void DebugPanel::Start() {
     if (m_popupsParent) m_popupsParent->gameObject()->GetComponentsInChildren(popups, true);
     for (Game::UI::AUIPopup* popup : popups) {
         if (!ui->HasPopup(typeid(*popup)) || !m_popupList) continue;
-        AddButton(m_popupList, popup->gameObject()->name())->onClick.Add([ui, popup] { ui->OpenPopup(popup); }, this);
+        PushButton* button = AddButton(m_popupList, popup->gameObject()->name());
+        // The planet-quit prompt needs the planet it offers: the next one, as the orbit shot would.
+        if (typeid(*popup) == typeid(PlanetQuitPopup))
+            button->onClick.Add([this] { OpenPlanetQuitPopup(); }, this);
+        else
+            button->onClick.Add([ui, popup] { ui->OpenPopup(popup); }, this);
     }
-    // The prompt needs the planet it offers; the next one, as the orbit shot would.
-    if (m_popupList)
-        AddButton(m_popupList, "PlanetQuitPopup")->onClick.Add([this] { OpenPlanetQuitPopup(); }, this);
 }
 
 void DebugPanel::OpenPlanetQuitPopup() {

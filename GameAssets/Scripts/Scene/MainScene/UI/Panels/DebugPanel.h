@@ -15,7 +15,7 @@ class PushButton;
 namespace Game::Scene::MainScene::UI {
 
 // The developer's panel: a button for every panel and popup of the scene, which opens it (a
-// panel with history), and one that opens the planet-quit prompt for the next planet.
+// panel with history; the planet-quit prompt for the next planet).
 class DebugPanel : public Game::UI::AUIPanel {
 public:
     // Set in the scene.

@@ -74,6 +74,8 @@ UISettingsButton* Switch(RectTransform* frame, const char* name, float y, const 
     settings->m_disableImage = engine::Assets::GetSprite(off);
     settings->m_enableTooltip = onText;
     settings->m_disableTooltip = offText;
+    settings->m_onBackground = engine::Assets::GetSprite("ui_button_primary");
+    settings->m_offBackground = engine::Assets::GetSprite("ui_button_disabled");
     return settings;
 }
 }  // namespace

@@ -237,6 +237,8 @@ void ClubHousePanel::OnMissionCharacterUnlocked(int characterId) {
 
 void ClubHousePanel::OnWorldUpdate() {
     const int selected = ApplicationManager::datas().selectedWorldId();
+    // The planet travelled to is the current one now: nothing left to travel to.
+    if (m_travelButton && m_worldSelectedCard == selected) m_travelButton->gameObject()->SetActive(false);
     if (m_worldSelectedCard == selected) return;
     if (AShopCard* old = At(m_worldCards, m_worldSelectedCard)) old->SetState(State::Unlocked);
     if (AShopCard* now = At(m_worldCards, selected)) now->SetState(State::Selected);
@@ -541,13 +543,15 @@ void ClubHousePanel::OnTravelClick() {
     const GameDatas& datas = ApplicationManager::datas();
     const int worldId = m_worldSelectedCard;
     if (worldId == datas.selectedWorldId() || !WorldCard(worldId) || !datas.IsWorldUnlocked(worldId)) return;
-    if (m_travelButton) m_travelButton->gameObject()->SetActive(false);
     MainSceneManager* s = scene();
     if (!s) return;
-    if (s->UI() && s->UI()->HasPopup(typeid(PlanetQuitPopup)))
+    // The offer stays while the prompt asks, so a player who stays can still change their mind.
+    if (s->UI() && s->UI()->HasPopup(typeid(PlanetQuitPopup))) {
         s->OpenPlanetQuitPopup(worldId);
-    else
-        s->OnWorldChange(worldId);
+        return;
+    }
+    if (m_travelButton) m_travelButton->gameObject()->SetActive(false);
+    s->OnWorldChange(worldId);
 }
 
 void ClubHousePanel::SetWorldPreview(int worldId) {

@@ -443,6 +443,7 @@ void GiftWheelPopup::OnRespinVideoEnd(RewardedVideoEvent e) {
         case RewardedVideoEvent::Failed:
             m_respinPending = false;
             if (!m_isOpen) return;
+            m_hideSequence.Kill();  // an answer quicker than the hiding brings the gift back for good
             ShowPresentation(true);
             SetInteractable(m_collectButton, true);
             SetInteractable(m_collectX2Button, true);
@@ -478,6 +479,7 @@ void GiftWheelPopup::OnRespinVideoEnd(RewardedVideoEvent e) {
             m_respinPending = false;
             Game::UI::LoadingScreen::Hide();
             if (!m_isOpen) return;
+            m_hideSequence.Kill();  // an answer quicker than the hiding brings the gift back for good
             ShowPresentation(true);
             SetInteractable(m_collectButton, true);
             SetInteractable(m_collectX2Button, true);
