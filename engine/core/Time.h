@@ -21,6 +21,11 @@ public:
     static inline float fixedDeltaTime = 0.02f;
     // A frame never advances scaled time by more than this, so a stall does not explode physics.
     static inline float maximumDeltaTime = 1.f / 3.f;
+    // Nor by more physics steps than this: a time scale driven far up or a step length driven
+    // far down would otherwise make one frame run an unbounded number of steps. The excess time
+    // is dropped, scaled and physics time alike. A frame of maximumDeltaTime at the usual steps
+    // (1/60 s and up) stays below it.
+    static inline int maximumFixedStepsPerFrame = 25;
 
     // Used by the runtime only.
     static void Reset();

@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/GeometryBatch.h"
 
 namespace engine {
 
 namespace {
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+// The software rasterizer's 32-bit setup overflows on a triangle that is both large and finely
+// textured (crosses of a few thousand pixels read outside the texture and crash). Past this
+// product of the doubled area in pixels and the texture's size, or with a corner off the drawn
+// area, a batch is drawn through GeometryBatch, which cuts it to that area and splits what is
+// still too large. Ordinary interface pieces stay far below it and are drawn as they are.
+constexpr double kSafeAreaTexels = static_cast<double>(1 << 28);
 
 bool SameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
     if (a.has_value() != b.has_value()) return false;
@@ -106,6 +114,44 @@ void UIDrawList::AddQuad(SDL_Texture* texture, const std::array<Vertex, 4>& quad
     Add(texture, quad.data(), 4, kIndices, 6);
 }
 
+bool UIDrawList::NeedsCutting(const Batch& b, const SDL_Rect& area) const {
+    int w = 0, h = 0;
+    if (b.texture) SDL_QueryTexture(b.texture, nullptr, nullptr, &w, &h);
+    const double texels = std::max(w, h);
+    const float left = static_cast<float>(area.x), top = static_cast<float>(area.y);
+    const float right = left + static_cast<float>(area.w), bottom = top + static_cast<float>(area.h);
+    for (int t = 0; t + 2 < b.indexCount; t += 3) {
+        const SDL_FPoint* p[3];
+        for (int k = 0; k < 3; ++k) {
+            p[k] = &m_vertices[static_cast<size_t>(m_indices[static_cast<size_t>(b.firstIndex + t + k)])].position;
+            if (!(p[k]->x >= left && p[k]->x <= right && p[k]->y >= top && p[k]->y <= bottom)) return true;
+        }
+        const double cross = std::fabs(static_cast<double>(p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) -
+                                       static_cast<double>(p[1]->y - p[0]->y) * (p[2]->x - p[0]->x));
+        if (cross * texels >= kSafeAreaTexels) return true;
+    }
+    return false;
+}
+
+void UIDrawList::FlushCut(SDL_Renderer* renderer, const Batch& b, const SDL_Rect& area) const {
+    std::vector<RenderVertex> vertices;
+    std::vector<int> indices;
+    vertices.reserve(static_cast<size_t>(b.indexCount));
+    indices.reserve(static_cast<size_t>(b.indexCount));
+    for (int k = 0; k < b.indexCount; ++k) {
+        const SDL_Vertex& v = m_vertices[static_cast<size_t>(m_indices[static_cast<size_t>(b.firstIndex + k)])];
+        vertices.push_back({v.position.x, v.position.y,
+                            Color(v.color.r / 255.f, v.color.g / 255.f, v.color.b / 255.f, v.color.a / 255.f),
+                            v.tex_coord.x, v.tex_coord.y});
+        indices.push_back(k);
+    }
+    GeometryBatch batch;
+    batch.Begin(renderer, area);
+    batch.AddTriangles(b.texture, GeometryBatch::Blend::Alpha, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+    batch.End();
+}
+
 void UIDrawList::Flush(SDL_Renderer* renderer) {
     if (!renderer) return;
     // Masks clip inside whatever clip the caller set (the letterboxed screen).
@@ -122,6 +168,17 @@ void UIDrawList::Flush(SDL_Renderer* renderer) {
         }
         if (b.isRect) {
             FlushRect(renderer, b);
+            continue;
+        }
+        SDL_Rect area{};
+        if (b.clip || outerClipped) {
+            SDL_RenderGetClipRect(renderer, &area);
+        } else {
+            SDL_RenderGetViewport(renderer, &area);
+            area.x = area.y = 0;
+        }
+        if (NeedsCutting(b, area)) {
+            FlushCut(renderer, b, area);
             continue;
         }
         if (b.texture) SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);

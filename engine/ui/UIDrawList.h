@@ -49,6 +49,10 @@ private:
         SDL_Color color{};
     };
     bool TryAddRect(SDL_Texture* texture, const Vertex* quad);
+    // Whether a batch of triangles reaches outside `area` or is large enough to overflow the
+    // software rasterizer; such a batch is cut to the area first (FlushCut).
+    bool NeedsCutting(const Batch& b, const SDL_Rect& area) const;
+    void FlushCut(SDL_Renderer* renderer, const Batch& b, const SDL_Rect& area) const;
     void FlushRect(SDL_Renderer* renderer, const Batch& b);
 
     std::vector<SDL_Vertex> m_vertices;

@@ -10,6 +10,7 @@
 #include "Game/ShotArea.h"
 #include "Scene/ASceneManager.h"
 #include "Scene/InitScene/UI/Panels/GDPRPanel.h"
+#include "Automation/InvariantChecker.h"
 #include "Automation/ScreenAnswers.h"
 #include "Scene/MainScene/MainSceneManager.h"
 #include "Scene/MainScene/UI/Panels/MainPanel.h"
@@ -45,6 +46,9 @@ constexpr float kMaxPull = 0.3f;
 // How long a player lets the camera frame the green before putting.
 constexpr float kPuttSettleSeconds = 1.5f;
 constexpr float kButtonCooldownSeconds = 0.5f;
+// A run whose screens have answered no input for this long (the invariant checker has logged it
+// at ten seconds) ends, so that a soak reports the hang instead of spinning until it is killed.
+constexpr float kStuckQuitSeconds = 60.f;
 // Frames a finger stays down for a tap.
 constexpr int kTapFrames = 2;
 
@@ -124,6 +128,13 @@ float AutoPlayer::Uniform(float lo, float hi) {
 }
 
 void AutoPlayer::Update() {
+    if (const InvariantChecker* checker = InvariantChecker::instance();
+        checker && checker->secondsWithoutInput() > kStuckQuitSeconds) {
+        engine::Log::Error(engine::Log::Str("autoplay: nothing has answered input for ", kStuckQuitSeconds,
+                                            " s; quitting after ", m_roundsPlayed, " rounds"));
+        engine::Application::Quit();
+        return;
+    }
     m_buttonCooldown = std::max(0.f, m_buttonCooldown - engine::Time::unscaledDeltaTime());
     // The monkey acts between the player's gestures, never in the middle of one.
     if (m_monkey && m_gestures.empty() && m_monkey->Update(engine::Time::unscaledDeltaTime())) return;
@@ -182,6 +193,11 @@ bool AutoPlayer::IsShown(const engine::Component* component) {
     return component && component->gameObject()->activeInHierarchy();
 }
 
+bool AutoPlayer::IsOnScreen(Vector2 point) {
+    return point.x >= 0.f && point.x <= engine::Canvas::referenceWidth && point.y >= 0.f &&
+           point.y <= engine::Canvas::referenceHeight;
+}
+
 void AutoPlayer::Back() {
     engine::App::InjectBack();
     m_buttonCooldown = kButtonCooldownSeconds;
@@ -232,7 +248,7 @@ bool AutoPlayer::PressButton(engine::Button* button) {
     if (m_buttonCooldown > 0.f) return false;
     if (!button->gameObject()->activeInHierarchy() || !button->interactable()) return false;
     Vector2 centre;
-    if (!ScreenCentre(button, centre)) return false;
+    if (!ScreenCentre(button, centre) || !IsOnScreen(centre)) return false;
     // Only a button the finger would actually reach (nothing drawn over it).
     engine::GameObject* hit = engine::EventSystem::Instance().Raycast(engine::Canvas::CanvasPoint(centre));
     if (!hit || hit->GetComponentInParent<engine::Button>() != button) return false;

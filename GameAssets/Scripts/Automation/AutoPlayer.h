@@ -66,6 +66,9 @@ public:
     bool canPress() const { return m_buttonCooldown <= 0.f && m_gestures.empty(); }
     // Whether a UI object is shown on screen.
     static bool IsShown(const engine::Component* component);
+    // Whether a reference-pixel point lies on the screen, where a finger can touch it (a drawer
+    // slid off the screen still answers a raycast there).
+    static bool IsOnScreen(engine::Vector2 point);
     // A draw from the player's own seeded generator, uniform in [lo, hi].
     float Uniform(float lo, float hi);
     void Tap(engine::Vector2 point);

@@ -1,13 +1,16 @@
 #include "Automation/InvariantChecker.h"
 
+#include <cstdio>
 #include <unordered_set>
 #include <vector>
 
 #include "ApplicationManager.h"
+#include "Automation/AutoPlayer.h"
 #include "Game/Entities/Ball.h"
 #include "Game/GameManager.h"
 #include "Game/ShotArea.h"
 #include "Scene/ASceneManager.h"
+#include "Scene/MainScene/UI/Popup/GiftWheel/GiftWheelPopup.h"
 #include "UI/AUIManager.h"
 #include "UI/AUIPanel.h"
 #include "UI/AUIPopup.h"
@@ -21,6 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace Game::Automation {
 
@@ -35,13 +39,14 @@ constexpr int kRoutineLookFrames = 30;
 
 bool Shown(const engine::Component* c) { return c && c->gameObject()->activeSelf(); }
 
-// The screen point of a button is one a finger reaches (nothing drawn over it).
+// The screen point of a button is one a finger reaches: on the screen, nothing drawn over it.
 bool Reachable(engine::Button* button) {
     if (!button->gameObject()->activeInHierarchy() || !button->interactable()) return false;
     const auto* rect = button->gameObject()->GetComponent<engine::RectTransform>();
     if (!rect) return false;
     const auto corners = rect->GetWorldCorners();
     const engine::Vector2 centre = engine::Canvas::ReferencePoint((corners[0] + corners[2]) * 0.5f);
+    if (!AutoPlayer::IsOnScreen(centre)) return false;
     engine::GameObject* hit = engine::EventSystem::Instance().Raycast(engine::Canvas::CanvasPoint(centre));
     return hit && hit->GetComponentInParent<engine::Button>() == button;
 }
@@ -63,6 +68,8 @@ const char* InvariantChecker::Name(Invariant which) {
         case Invariant::RoutineOwners: return "routine owners";
         case Invariant::TweenTargets: return "tween targets";
         case Invariant::Stuck: return "stuck screen";
+        case Invariant::GiftWheelCooldown: return "gift wheel cooldown";
+        case Invariant::JackpotGauge: return "jackpot gauge";
         case Invariant::Count: break;
     }
     return "?";
@@ -105,6 +112,10 @@ void InvariantChecker::CheckAll() {
         Report(Invariant::Selection, !what.empty(), what);
         what = CheckCatalogIndexes();
         Report(Invariant::CatalogIndexes, !what.empty(), what);
+        what = CheckGiftWheelCooldown();
+        Report(Invariant::GiftWheelCooldown, !what.empty(), what);
+        what = CheckJackpotGauge();
+        Report(Invariant::JackpotGauge, !what.empty(), what);
     }
     std::string what = CheckPopups();
     Report(Invariant::Popups, !what.empty(), what);
@@ -245,6 +256,38 @@ std::string InvariantChecker::CheckCurrentPanel() const {
     return Shown(panel) ? "" : "the current panel " + UI::AUIManager::ClassName(typeid(*panel)) + " is closed";
 }
 
+// The stamp of the last free spin is never ahead of the trusted clock (that would be a cooldown
+// longer than four hours, which the countdown's clamp would hide), and the countdown the wheel
+// shows reads between 00:00:00 and 04:00:00.
+std::string InvariantChecker::CheckGiftWheelCooldown() const {
+    using Wheel = Scene::MainScene::UI::GiftWheelPopup;
+    const uint32_t last = ApplicationManager::datas().lastFreeGiftTime();
+    if (ApplicationManager::utcInitialized && last > ApplicationManager::utcTime())
+        return Log::Str("the last free spin at ", last, " is ahead of the trusted time ", ApplicationManager::utcTime());
+    auto* sm = Find(m_sceneManager, m_sceneManagerId);
+    if (!sm || !sm->ui()) return "";
+    for (UI::AUIPopup* popup : sm->ui()->m_popups) {
+        const auto* wheel = dynamic_cast<const Wheel*>(popup);
+        if (!wheel || !Shown(wheel) || !wheel->m_timeRemainingText || !Shown(wheel->m_timeRemainingText)) continue;
+        const std::string& shown = wheel->m_timeRemainingText->text();
+        if (shown.empty()) continue;  // not counted down yet
+        unsigned h = 0, m = 0, sec = 0;
+        char end = 0;
+        const bool parsed = std::sscanf(shown.c_str(), "%2u:%2u:%2u%c", &h, &m, &sec, &end) == 3 && m < 60 && sec < 60;
+        if (!parsed || h * 3600 + m * 60 + sec > static_cast<unsigned>(Wheel::kCooldownSeconds))
+            return "the wheel shows a cooldown of \"" + shown + "\"";
+    }
+    return "";
+}
+
+std::string InvariantChecker::CheckJackpotGauge() const {
+    const int progression = ApplicationManager::datas().jackpotProgression();
+    const int games = ApplicationManager::config().game.gamesForJackpot;
+    if (progression < 0 || (games > 0 && progression > games))
+        return Log::Str("jackpot progression ", progression, " of ", games, " rounds");
+    return "";
+}
+
 std::string InvariantChecker::CheckRoutineOwners(const std::unordered_set<const void*>& live) const {
     int orphans = 0;
     for (const engine::Component* owner : engine::Runtime::Instance().routines().Owners())
@@ -265,7 +308,10 @@ bool InvariantChecker::AnswersInput() {
     if (GameManager* gm = Find(m_gameManager, m_gameManagerId)) {
         if (gm->m_shotArea && (gm->m_shotArea->onPress.HasHandlers() || gm->m_shotArea->onRelease.HasHandlers()))
             return true;
-        if (gm->isPlaying() && gm->m_ball && gm->m_ball->body && gm->m_ball->body->velocity().Magnitude() > 0.05f)
+        // A ball in motion near the planet (one falling away into space comes to nothing).
+        const Ball* ball = gm->m_ball;
+        if (gm->isPlaying() && ball && ball->body && ball->body->velocity().Magnitude() > 0.05f &&
+            (ball->planetRadius() <= 0.f || ball->height() < ball->planetRadius()))
             return true;
     }
     for (engine::Button* button : engine::Runtime::Instance().FindObjectsOfType<engine::Button>())

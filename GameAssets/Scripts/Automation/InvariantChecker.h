@@ -18,8 +18,8 @@ namespace Game::Automation {
 // whatever the player presses: balances never wrap, the selected planet, character and ball
 // exist and are usable, the stored catalog indexes are valid, at most one popup is shown and the
 // current panel is not a closed one, no timed routine outlives its owner and no tween its target
-// object, and the game answers
-// input again within ten seconds of game time. Each violation is logged as one line with the
+// object, the gift wheel's cooldown stays within [0, 4 h] (stored and shown), the jackpot gauge
+// within [0, its rounds], and the game answers input again within ten seconds of game time. Each violation is logged as one line with the
 // frame and the state when it begins, and counted; one that persists counts once.
 class InvariantChecker : public engine::Component {
 public:
@@ -32,6 +32,8 @@ public:
         RoutineOwners,
         TweenTargets,
         Stuck,
+        GiftWheelCooldown,
+        JackpotGauge,
         Count
     };
     static constexpr float stuckSeconds = 10.f;
@@ -63,6 +65,8 @@ private:
     std::string CheckCatalogIndexes() const;
     std::string CheckPopups() const;
     std::string CheckCurrentPanel() const;
+    std::string CheckGiftWheelCooldown() const;
+    std::string CheckJackpotGauge() const;
     std::string CheckRoutineOwners(const std::unordered_set<const void*>& live) const;
     std::string CheckTweenTargets(const std::unordered_set<const void*>& live) const;
     bool AnswersInput();

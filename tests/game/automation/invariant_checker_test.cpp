@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "Automation/InvariantChecker.h"
+#include "Scene/MainScene/UI/Popup/GiftWheel/GiftWheelPopup.h"
 #include "UI/AUIManager.h"
 #include "UI/AUIPanel.h"
 #include "UI/AUIPopup.h"
@@ -14,8 +15,11 @@
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/shell/ShellFixture.h"
 
 using Game::Automation::InvariantChecker;
@@ -95,6 +99,15 @@ TEST_F(InvariantCheckerTest, ProgressFaultsAreCaughtOncePerOnset) {
          [](auto& d) {
              for (int i = 0; i < 100; ++i) d.IncrementWorldCurrentGoal(0);
          }},
+        {"a free spin stamped ahead of the trusted time", Invariant::GiftWheelCooldown,
+         [](auto& d) {
+             Game::ApplicationManager::utcInitialized = true;
+             Game::ApplicationManager::utcLaunchTime = 1'800'000'000u;
+             d.SetLastFreeGiftTime(Game::ApplicationManager::utcTime() + 60u);
+         }},
+        {"a jackpot gauge below empty", Invariant::JackpotGauge, [](auto& d) { d.SetJackpotProgression(-1); }},
+        {"a jackpot gauge past full", Invariant::JackpotGauge,
+         [](auto& d) { d.SetJackpotProgression(Game::ApplicationManager::config().game.gamesForJackpot + 1); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,6 +121,30 @@ TEST_F(InvariantCheckerTest, ProgressFaultsAreCaughtOncePerOnset) {
         EXPECT_EQ(checker->violations(c.kind), 1) << "a fault that persists counts once";
         EXPECT_EQ(checker->violations(), 1);
         EXPECT_EQ(engine::Log::CountOf(engine::Log::Level::Error), errors + 1);
+    }
+}
+
+TEST_F(InvariantCheckerTest, TheGiftWheelShowsNoCooldownBeyondFourHours) {
+    BuildScreens();
+    engine::GameObject* object = engine::RectTransform::Create("GiftWheel", canvas->rectTransform())->gameObject();
+    object->SetActive(false);
+    auto* popup = object->AddComponent<Game::Scene::MainScene::UI::GiftWheelPopup>();
+    popup->m_timeRemainingText = engine::RectTransform::Create("Time", canvas->rectTransform())->gameObject()->AddComponent<engine::Text>();
+    ui->m_popups = {popup};
+    object->SetActive(true);
+    popup->m_timeRemainingText->gameObject()->SetActive(true);  // the countdown is running
+    for (const char* shown : {"", "04:00:00", "00:00:00", "03:59:59"}) {
+        popup->m_timeRemainingText->SetText(shown);
+        checker->CheckAll();
+        EXPECT_EQ(checker->violations(Invariant::GiftWheelCooldown), 0) << shown;
+    }
+    int onsets = 0;
+    for (const char* shown : {"04:00:01", "-1:59:59", "4294967:00:00"}) {
+        popup->m_timeRemainingText->SetText(shown);
+        checker->CheckAll();
+        EXPECT_EQ(checker->violations(Invariant::GiftWheelCooldown), ++onsets) << shown;
+        popup->m_timeRemainingText->SetText("01:00:00");
+        checker->CheckAll();
     }
 }
 
@@ -165,6 +202,21 @@ TEST_F(InvariantCheckerTest, AScreenWithNothingToPressIsStuckAfterTenSeconds) {
     Frames(30);
     EXPECT_EQ(checker->violations(Invariant::Stuck), 1);
     EXPECT_GT(checker->secondsWithoutInput(), InvariantChecker::stuckSeconds);
+}
+
+TEST_F(InvariantCheckerTest, AButtonSlidOffTheScreenAnswersNoInput) {
+    // A drawer parked beside the screen still answers a raycast at its centre, but no finger
+    // reaches it: a round waiting on nothing else is stuck.
+    BuildScreens();
+    engine::RectTransform* drawer = engine::RectTransform::Create("Drawer", canvas->rectTransform());
+    drawer->SetSizeDelta({200.f, 200.f});
+    drawer->gameObject()->AddComponent<engine::Image>();
+    drawer->gameObject()->AddComponent<engine::Button>();
+    Frames(220);
+    EXPECT_EQ(checker->violations(Invariant::Stuck), 0) << "on the screen it answers";
+    drawer->SetAnchoredPosition({-800.f, 0.f});
+    Frames(220);
+    EXPECT_EQ(checker->violations(Invariant::Stuck), 1);
 }
 
 }  // namespace

@@ -299,6 +299,32 @@ TEST_F(BallTest, AHoleReportsMissionsAndTheTimeSinceTheGreenWasTouched) {
     EXPECT_EQ(missions, (std::vector<std::tuple<int, int, bool>>{{0, 1, true}, {12, 1, true}}));
 }
 
+TEST_F(BallTest, APuttLostIntoSpaceComesToRestAgainOnceFarAboveThePlanet) {
+    // Gravity keeps its direction after a rest on a green; pointing away from the planet, it
+    // takes a putt away for ever unless the ball counts as lost.
+    MakeBall({0.f, 2.f});
+    ball->Play(false);
+    ball->StopInPlayground();
+    log.clear();
+    ball->useGravity = true;
+    engine::Physics2D::SetGravity({0.f, 9.81f});
+    body()->SetVelocity({0.f, 20.f});
+    const int frames = RunUntil([&] { return !log.empty(); }, 3000);
+    EXPECT_EQ(log, (std::vector<const char*>{"playground"}));
+    EXPECT_LT(frames, 3000);
+    EXPECT_GT(ball->height(), 0.9f * ball->planetRadius()) << "not before it is far above";
+    EXPECT_FALSE(ball->useGravity);
+    EXPECT_EQ(body()->velocity(), Vector2::zero());
+
+    // A drive that has not rested on a green is steered back by the round controller: not lost.
+    log.clear();
+    ball->ResetBall();
+    body()->SetPosition({0.f, 600.f});
+    ball->Play(false);
+    Frame();
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(BallTest, ANonFiniteVelocityOrGravityEndsTheRoundAsAPlainStop) {
     MakeBall({0.f, 5.f});
     ball->Play(false);

@@ -197,6 +197,15 @@ void Ball::ApplyRollingBrake() {
 // left, so a putt that slows down soon is declared stopped sooner.
 bool Ball::UpdateStopTimer(bool& timerGrew) {
     const float step = Time::fixedDeltaTime;
+    // After a rest on a green, gravity keeps the direction it had there: a putt that leaves the
+    // planet behind falls away from it for ever. Once higher than the planet is wide across its
+    // radius, it counts as having come to rest again after the putt (the round's retry or end).
+    if (m_playing && m_wasOnPlayground && m_planetRadius > 0.f && height() > m_planetRadius) {
+        body->SetVelocity(Vector2::zero());
+        body->SetAngularVelocity(0.f);
+        StopInPlayground();
+        return true;
+    }
     if (m_playing && body->velocity().Magnitude() < kStopSpeed && body->IsTouchingLayers()) {
         m_stopedTimer += step;
         if (m_stopedTimer > kStopDelay) {
