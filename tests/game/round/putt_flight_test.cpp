@@ -1,8 +1,12 @@
-// A putt that leaves the green: it flies under the planet's pull and comes back to rest.
+// Shots that must come back to rest: a putt that leaves the green, and a ball landing softly on
+// the bounciest ground.
 #include <algorithm>
 #include <cmath>
 
 #include "RoundFixture.h"
+#include "engine/physics/PhysicsMaterial2D.h"
+#include "engine/physics/RaycastHit2D.h"
+#include "engine/physics/Collider2D.h"
 
 namespace roundtest {
 namespace {
@@ -85,6 +89,38 @@ TEST_F(PuttFlightTest, AHardPuttOffTheGreenFallsBackOntoThePlanetAndRestsAgain) 
     gm->StopGame();
     EXPECT_FALSE(gm->isPlaying());
     EXPECT_EQ(gm->holeScore(), GameManager::HoleScores::None);
+}
+
+// On the bounciest ground the upgrades reach, a ball that drops softly onto the fairway comes to
+// rest and the drive ends, instead of skipping on the spot for ever.
+TEST_F(PuttFlightTest, ASoftLandingOnTheBounciestGroundEndsTheDrive) {
+    BuildWorld();
+    // Spots (degrees past the tee) and drop heights, one drive after another; before slow landings
+    // stopped bouncing, the drive at 4 degrees skipped on the spot at half a unit per second.
+    struct Case {
+        float angle, drop;
+    };
+    std::vector<Case> cases;
+    for (float angle : {2.f, 3.f, 4.f, 5.f})
+        for (float drop : {0.05f, 0.1f, 0.2f}) cases.push_back({angle, drop});
+    cases.push_back({20.f, 1.f});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.angle) + " degrees, drop " + std::to_string(c.drop));
+        datas().SetBounceLevel(60);  // bounciness close to its ceiling
+        Drive(20.f);
+        ASSERT_GT(gm->m_bounceMaterial->bounciness, 0.79f);
+        // A spot of bare fairway a few degrees past the tee, found by a ray down to the ground.
+        const float t = c.angle * 0.017453292f;
+        const Vector2 up{std::sin(t), std::cos(t)};
+        const engine::RaycastHit2D hit =
+            engine::Physics2D::Raycast(centre() + up * (gm->m_planet->endRadius() + 30.f), -up, 60.f);
+        ASSERT_TRUE(hit);
+        ball->body->SetPosition(hit.point + hit.normal * (0.16f + c.drop));
+        ball->body->SetVelocity({0.f, 0.f});
+        ASSERT_TRUE(FramesUntil([&] { return !gm->isPlaying(); }, 20.0))
+            << "the ball never came to rest; speed " << ball->body->velocity().Magnitude();
+        gm->ResetGame();
+    }
 }
 
 }  // namespace
