@@ -19,8 +19,11 @@ using Game::Scene::MainScene::UI::DebugPanel;
 using Game::Scene::MainScene::UI::MainPanel;
 using Game::UI::UIShopButton;
 
-// The round count at the last purchase: one purchase per visit home, then the drive.
-int g_lastPurchaseRound = -1;
+// A visit home buys the cheapest affordable upgrade a few times over, as a player with coins to
+// spend does, then drives.
+constexpr int kPurchasesPerVisit = 5;
+int g_visitRound = -1;
+int g_purchasesThisVisit = 0;
 
 bool LeftLayoutAtRest(const MainPanel& panel) {
     return !panel.m_leftLayout || std::fabs(panel.m_leftLayout->anchoredPosition().x) < 0.5f;
@@ -53,13 +56,17 @@ bool AnswerHome(AutoPlayer& player) {
     if (panel->m_hideUIContainer && !panel->m_hideUIContainer->activeSelf() && panel->m_hideUIButton)
         return player.PressButton(panel->m_hideUIButton);
     if (panel->isBonusOpen() && panel->m_closeBonusButton) return player.PressButton(panel->m_closeBonusButton);
-    if (g_lastPurchaseRound == player.roundsPlayed()) return false;
+    if (g_visitRound != player.roundsPlayed()) {
+        g_visitRound = player.roundsPlayed();
+        g_purchasesThisVisit = 0;
+    }
+    if (g_purchasesThisVisit >= kPurchasesPerVisit) return false;
     UIShopButton* cheapest = CheapestAffordable(*panel);
     if (!cheapest || !cheapest->m_button) return false;
     // Waits (the drive with it) until the buttons have slid in and a finger is free.
     if (!LeftLayoutAtRest(*panel) || !player.canPress()) return true;
-    // One try per visit: a button out of reach (covered, mid-tween) leaves the drive to happen.
-    g_lastPurchaseRound = player.roundsPlayed();
+    // Each try counts: a button out of reach (covered, mid-tween) leaves the drive to happen.
+    ++g_purchasesThisVisit;
     return player.PressButton(cheapest->m_button);
 }
 

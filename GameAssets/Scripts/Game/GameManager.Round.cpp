@@ -228,6 +228,8 @@ void GameManager::PlaygroundShot() {
     m_ball->ResetTrail();
     if (m_ball->renderer) m_ball->renderer->SetEnabled(true);
     if (m_predictionWorldPivot) m_predictionWorldPivot->gameObject()->SetActive(false);
+    // A retry starts from the landing spot: the pull is aimed from there again.
+    AimGravityAtPlanetCentre();
     m_ball->useGravity = true;
     m_ball->body->SetAngularDrag(1.f);
     m_ball->body->SetDrag(0.f);

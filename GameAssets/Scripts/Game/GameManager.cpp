@@ -466,6 +466,7 @@ void GameManager::CommonStart() {
 void GameManager::FixedUpdate() {
     if (!m_ball || !m_ball->body) return;
     if (m_gameState == GameState::Fairway) SteerGravity();
+    else if (m_gameState == GameState::Playground && m_playing && m_ball->useGravity) SteerPuttGravity();
     if (m_isPlayingOrbitalShot) return;
     if (feedback) feedback->ballSpeed = m_ball->body->velocity().Magnitude();
     if (!m_ball->isSlowMo && m_camera) m_camera->SetTargetAngle(-m_totalRotation);
@@ -480,6 +481,27 @@ void GameManager::SteerGravity() {
     const Vector2 g = GeometryHelper::Rotate(engine::Physics2D::gravity(), -d);
     engine::Physics::SetGravity({g.x, g.y, 0.f});
     m_ball->body->SetVelocity(GeometryHelper::Rotate(m_ball->body->velocity(), -d));
+}
+
+// A putted ball flies under the same pull as the drive: gravity and velocity turn with its travel
+// around the planet, so a putt that leaves the green falls back onto the planet. The drive's
+// rotation and distance are left as the drive ended them.
+void GameManager::SteerPuttGravity() {
+    const Vector3 centre = m_planet ? m_planet->transform()->position() : Vector3{};
+    const float angle = SignedAngleFromUp(m_ball->body->position() - Vector2{centre.x, centre.y});
+    const float d = StepAngle(m_puttAngle, angle);
+    m_puttAngle = angle;
+    const Vector2 g = GeometryHelper::Rotate(engine::Physics2D::gravity(), -d);
+    engine::Physics::SetGravity({g.x, g.y, 0.f});
+    m_ball->body->SetVelocity(GeometryHelper::Rotate(m_ball->body->velocity(), -d));
+}
+
+// Points gravity from the ball straight at the planet centre, as the drive's steering leaves it.
+void GameManager::AimGravityAtPlanetCentre() {
+    const Vector3 centre = m_planet ? m_planet->transform()->position() : Vector3{};
+    m_puttAngle = SignedAngleFromUp(m_ball->body->position() - Vector2{centre.x, centre.y});
+    const Vector2 g = GeometryHelper::Rotate(m_baseGravity, m_puttAngle);
+    engine::Physics::SetGravity({g.x, g.y, 0.f});
 }
 
 void GameManager::UpdateDistance() {

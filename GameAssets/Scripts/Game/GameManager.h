@@ -189,6 +189,8 @@ private:
     void PlayInfiniteOrbit();
     void UpdateMissionBasketerRequirements();
     void SteerGravity();
+    void SteerPuttGravity();
+    void AimGravityAtPlanetCentre();
     void UpdateDistance();
     void UpdatePerfectShotFire();
     void ReportMissionsAtStart();
@@ -229,6 +231,7 @@ private:
     bool m_firstGoldenBall = false;
     float m_lastAngle = 0.f;
     float m_totalRotation = 0.f;
+    float m_puttAngle = 0.f;  // the putted ball's angle from the tee at the last physics step
     float m_shotAngle = 0.f;
     float m_timeAtGameStart = 0.f;
     int m_distance = 0;

@@ -37,6 +37,7 @@ namespace {
 
 constexpr float kStopSpeed = 0.04f;
 constexpr float kStopDelay = 0.4f;
+constexpr float kSlowLandingSpeed = 2.f;
 constexpr float kTrailZ = -0.2f;
 constexpr float kSlowTimeScale = 0.01f;
 constexpr float kSlowFixedStep = 0.001f;
@@ -288,6 +289,7 @@ void Ball::OnCollisionEnter2D(const engine::Collision2D& collision) {
     WorldElement* element = collision.collider->gameObject()->GetComponent<WorldElement>();
     if (!element) return;
     if (body->velocity().SqrMagnitude() > 13.f) Pulse();
+    if (collision.contactCount > 0) DampSlowRebound(collision);
     const Type type = element->worldElementType();
     switch (type) {
         case Type::Fair:
@@ -310,6 +312,18 @@ void Ball::OnCollisionEnter2D(const engine::Collision2D& collision) {
     }
     onLand.Invoke(type);
     if (collision.contactCount > 0) Squash(collision);
+}
+
+// A landing slower than kSlowLandingSpeed does not bounce. Without this, on the bounciest ground
+// the rebound of the step's own gravity makes a hop that never dies out, and the ball skips on the
+// spot for ever without the stop test ever seeing it at rest.
+void Ball::DampSlowRebound(const engine::Collision2D& collision) {
+    Vector2 n = collision.contacts[0].normal;
+    if (Vector2::Dot(n, body->position() - collision.contacts[0].point) < 0.f) n = -n;
+    const float closing = -Vector2::Dot(collision.relativeVelocity, n);
+    const Vector2 v = body->velocity();
+    const float away = Vector2::Dot(v, n);
+    if (closing > 0.f && closing < kSlowLandingSpeed && away > 0.f) body->SetVelocity(v - n * away);
 }
 
 void Ball::OnFair(const engine::Collision2D& collision) {

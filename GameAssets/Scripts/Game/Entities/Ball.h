@@ -129,6 +129,7 @@ private:
     void UpdateVisuals();
     void UpdateSize();
 
+    void DampSlowRebound(const engine::Collision2D& collision);
     void OnFair(const engine::Collision2D& collision);
     void OnWater(const engine::Collision2D& collision);
     void OnObstacle(const engine::Collision2D& collision, WorldElement* element);
