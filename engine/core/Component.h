@@ -33,6 +33,11 @@ public:
     // The class the component was made as (null for one made outside AddComponent).
     const std::type_info* dynamicType() const { return m_type; }
 
+    // A memo a subsystem may keep on the component about its class (0 until set), so that
+    // per-frame walks need not cast again: the UI layout keeps which layout roles it plays.
+    uint8_t classRoles() const { return m_classRoles; }
+    void SetClassRoles(uint8_t roles) const { m_classRoles = roles; }
+
     // Order among components in the same callback: lower runs first (then creation order).
     virtual int executionOrder() const { return 0; }
 
@@ -79,6 +84,7 @@ private:
     bool m_enabledCalled = false;  // OnEnable delivered and not yet matched by OnDisable
     bool m_destroyPending = false;
     bool m_destroyed = false;
+    mutable uint8_t m_classRoles = 0;
 };
 
 }  // namespace engine

@@ -45,13 +45,16 @@ Transform::~Transform() {
 }
 
 Affine2D Transform::LocalMatrix() const {
+    if (m_localAt == m_changeStamp) return m_local;
     // cos(0) and sin(0) are exactly 1 and 0: unturned axes skip the trigonometry.
     const float rad = m_localEuler.z * kDeg2Rad;
     const float cs = rad == 0.f ? 1.f : std::cos(rad);
     const float sn = rad == 0.f ? rad : std::sin(rad);  // keeps the sign of a zero, as sin does
     const float sx = m_localEuler.y == 0.f ? m_localScale.x : m_localScale.x * std::cos(m_localEuler.y * kDeg2Rad);
     const float sy = m_localEuler.x == 0.f ? m_localScale.y : m_localScale.y * std::cos(m_localEuler.x * kDeg2Rad);
-    return Affine2D{cs * sx, sn * sx, -sn * sy, cs * sy, m_localPosition.x, m_localPosition.y};
+    m_local = Affine2D{cs * sx, sn * sx, -sn * sy, cs * sy, m_localPosition.x, m_localPosition.y};
+    m_localAt = m_changeStamp;
+    return m_local;
 }
 
 Affine2D Transform::localToWorldMatrix() const {
@@ -141,6 +144,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         const Vector3 ps = m_parent ? m_parent->lossyScale() : Vector3::one();
         auto safeDiv = [](float x, float y) { return std::fabs(y) > 1e-12f ? x / y : x; };
         m_localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+        Touch();
     }
     m_gameObject->OnParentChanged();
 }

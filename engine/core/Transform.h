@@ -122,6 +122,9 @@ private:
     // The world matrix, valid while the chain stamp it was computed at stands.
     mutable Affine2D m_world;
     mutable uint64_t m_worldAt = ~uint64_t{0};
+    // The local matrix, valid while the transform's own change stamp stands.
+    mutable Affine2D m_local;
+    mutable uint64_t m_localAt = ~uint64_t{0};
 };
 
 }  // namespace engine

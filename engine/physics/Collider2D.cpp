@@ -128,6 +128,9 @@ void Collider2D::CreateFixtures() {
         const b2Transform& xf = m_body->GetTransform();
         m_toBody = Rotation(xf.q.GetAngle(), {xf.p.x, xf.p.y}).Inverse() * world;
         sink.m_dynamic = rb->bodyType() == Rigidbody2D::BodyType::Dynamic;
+        // A collider below its body's object keeps its place on the body: watched so that moving
+        // it there (placing, scaling) builds its shapes again.
+        if (transform() != rb->transform()) m_snapshot.Capture(transform(), rb->transform());
     } else {
         // The body takes the transform's position and turn; scale and mirroring stay in the shapes.
         const float angle = std::atan2(world.b, world.a);
@@ -180,7 +183,8 @@ bool Collider2D::SyncBeforeStep(bool layersChanged) {
             for (b2Fixture* f : m_fixtures) f->Refilter();
         }
     }
-    return m_ownBody && !m_snapshot.Matches(transform()) && !FollowTransform();
+    if (!m_ownBody) return !m_snapshot.empty() && !m_snapshot.Matches(transform());
+    return !m_snapshot.Matches(transform()) && !FollowTransform();
 }
 
 bool Collider2D::FollowTransform() {

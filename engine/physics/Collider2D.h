@@ -19,7 +19,9 @@ class Rigidbody2D;
 
 // Base of the 2D colliders. Its shapes live on the Rigidbody2D found on the object or its
 // parents; a collider without one gets a static Box2D body of its own at its transform, which
-// follows the transform when it moves (moving static triggers keep their contacts). The
+// follows the transform when it moves (moving static triggers keep their contacts). A collider on
+// a child of its body's object that is moved relative to that object gets its shapes rebuilt
+// there; a group of colliders that moves together is best one kinematic body on the group. The
 // GameObject's layer decides, with the layer matrix, what it collides with.
 class Collider2D : public Component {
 public:
@@ -96,7 +98,7 @@ private:
     bool m_ownBody = false;    // that body is this collider's own static body
     Rigidbody2D* m_rigidbody = nullptr;
     Affine2D m_toBody;         // collider frame -> body frame used for the current shapes
-    TransformSnapshot m_snapshot;
+    TransformSnapshot m_snapshot;  // own body: the whole chain; a parent's body: the part below it
     std::shared_ptr<PhysicsMaterial2D> m_material;
     float m_friction = 0.4f;
     float m_bounciness = 0.f;

@@ -4,10 +4,11 @@
 
 namespace engine {
 
-void TransformSnapshot::Capture(const Transform* transform) {
+void TransformSnapshot::Capture(const Transform* transform, const Transform* above) {
     m_stamp = Transform::latestStamp();
     m_links.clear();
-    for (const Transform* t = transform; t; t = t->parent())
+    m_above = above;
+    for (const Transform* t = transform; t && t != above; t = t->parent())
         m_links.push_back({t, t->localPosition(), t->localEulerAngles(), t->localScale()});
 }
 
@@ -23,7 +24,7 @@ bool TransformSnapshot::Matches(const Transform* transform) const {
             return false;
         t = t->parent();
     }
-    if (t != nullptr) return false;
+    if (t != m_above) return false;
     m_stamp = Transform::latestStamp();
     return true;
 }

@@ -231,12 +231,18 @@ bool AutoPlayer::AnswerRewardedVideo() {
     return true;
 }
 
-// Looks over the screen at most twice a second: the scene's tree is large.
+// Looks over the screen at most twice a second. Only the scene's trees that hold a canvas are
+// searched: a button elsewhere cannot be reached by a finger, and the planet's tree is large.
 bool AutoPlayer::PressEndOfRoundButton() {
     if (m_buttonCooldown > 0.f) return false;
+    std::vector<engine::GameObject*> canvasRoots;
+    for (engine::Canvas* canvas : engine::Canvas::ActiveCanvases())
+        canvasRoots.push_back(canvas->transform()->root()->gameObject());
     std::vector<engine::Button*> buttons;
     if (engine::Scene* scene = engine::SceneManager::Instance().GetActiveScene())
-        for (engine::GameObject* root : scene->GetRootGameObjects()) root->GetComponentsInChildren(buttons);
+        for (engine::GameObject* root : scene->GetRootGameObjects())
+            if (std::find(canvasRoots.begin(), canvasRoots.end(), root) != canvasRoots.end())
+                root->GetComponentsInChildren(buttons);
     for (const std::string& name : endOfRoundButtons())
         for (engine::Button* button : buttons)
             if (button->gameObject()->name() == name && PressButton(button)) return true;

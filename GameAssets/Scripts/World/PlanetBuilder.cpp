@@ -16,6 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -481,7 +482,11 @@ private:
         m->towerParent = Child("Towers", decorations)->transform();
         m->borderParent = Child("Border", decorations)->transform();
         m->m_cloudsParent = Child("Clouds", root)->transform();
-        m->m_birdsParent = Child("Birds", root)->transform();
+        {
+            GameObject* birds = Child("Birds", root);
+            birds->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::Rigidbody2D::BodyType::Kinematic);
+            m->m_birdsParent = birds->transform();
+        }
         const engine::Color white = engine::Color::white();
         const engine::Color faded{1.f, 1.f, 1.f, 0.6f};
         m->stars = Each(dec.stars, [&](auto& s) { return Raised(s, R + 45.f, kStars, faded, true); });

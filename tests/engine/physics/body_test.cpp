@@ -181,6 +181,38 @@ TEST(PolygonDecompositionTest, PiecesAreConvexAndCoverTheOutline) {
     }
 }
 
+// A group that turns as one kinematic body: a trigger placed and scaled on it after its shapes
+// were built takes its new place, and rides along as the group turns.
+TEST_F(PhysicsTest, TriggerOnAKinematicGroupTakesItsPlaceAndRidesAlong) {
+    GameObject* ring = GameObject::Create("ring");
+    auto* group = ring->AddComponent<Rigidbody2D>();
+    group->SetBodyType(Rigidbody2D::BodyType::Kinematic);
+    GameObject* pivot = GameObject::Create("pivot", ring);
+    GameObject* bird = GameObject::Create("bird", pivot);
+    auto* box = bird->AddComponent<BoxCollider2D>();
+    box->SetIsTrigger(true);
+    bird->transform()->SetLocalPosition({0.f, 5.f});
+    bird->transform()->SetLocalScale({2.f, 2.f, 1.f});
+    Rigidbody2D* ball = Ball({5.f, 0.f});
+    ball->SetGravityScale(0.f);
+    ball->SetVelocity({0.f, 0.02f});
+    auto* rec = ball->GetComponent<Recorder>();
+    Frames(1);
+    EXPECT_EQ(box->attachedRigidbody(), group);
+    EXPECT_TRUE(box->OverlapPoint({0.f, 5.9f}));  // inside only at twice the size
+    EXPECT_FALSE(box->OverlapPoint({0.f, 0.f}));
+    for (int i = 0; i < 90; ++i) {
+        ring->transform()->Rotate(-1.f);  // the bird sweeps over the ball at -90 degrees
+        Frames(1);
+    }
+    EXPECT_EQ(rec->triggerEnters.size(), 1u);
+    EXPECT_EQ(rec->triggerExits.size(), 0u);
+    EXPECT_TRUE(box->OverlapPoint({5.9f, 0.f}));
+    ring->transform()->Rotate(-30.f);
+    Frames(1);
+    EXPECT_EQ(rec->triggerExits.size(), 1u);
+}
+
 TEST_F(PhysicsTest, ColliderJoinsABodyAddedAfterIt) {
     GameObject* go = GameObject::Create("late");
     go->transform()->SetPosition({0.f, 5.f});
