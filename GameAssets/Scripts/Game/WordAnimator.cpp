@@ -77,3 +77,16 @@ void WordAnimator::AnimateWords(const std::vector<std::string>& words, const eng
         at += timeBetweenLetters;
     }
 }
+
+std::vector<std::string> WordAnimator::Letters(const std::string& text) {
+    std::vector<std::string> letters{""};
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        std::string letter = text.substr(i, n);
+        letters.push_back(letter == " " ? "\xC2\xA0" : letter);
+        i += n;
+    }
+    letters.emplace_back("");
+    return letters;
+}

@@ -23,6 +23,10 @@ public:
                               float tweenDuration, engine::Sequence& anim);
     void AnimateWords(const std::vector<std::string>& words, const engine::Gradient& gradient, float timeBetweenLetters,
                       float tweenDuration);
+    // The text as single characters (whole UTF-8 sequences), with the empty pieces a split on the
+    // empty pattern gives at each end. A space becomes a no-break space, which keeps its width
+    // when the letters are laid out one by one.
+    static std::vector<std::string> Letters(const std::string& text);
 
     void Awake() override;
     void OnDisable() override;

@@ -53,21 +53,6 @@ void SetAlpha(engine::Graphic* graphic, float alpha) {
     graphic->SetColor(c);
 }
 
-// The text as single characters (whole UTF-8 sequences), with the empty pieces a split on the
-// empty pattern gives at each end. A space becomes a no-break space, which keeps its width
-// when the letters are laid out one by one.
-std::vector<std::string> Letters(const std::string& text) {
-    std::vector<std::string> letters{""};
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        std::string letter = text.substr(i, n);
-        letters.push_back(letter == " " ? "\xC2\xA0" : letter);
-        i += n;
-    }
-    letters.emplace_back("");
-    return letters;
-}
 
 void SdkEvent(const std::string& name) { AnalyticsManager::NewDesignEvent(name, false, false, true, false); }
 
@@ -411,7 +396,7 @@ void GamePanel::OnHoleLanding(HoleScores score) {
     // Long words shrink to stay on the banner.
     const float fit = std::min(1.f, kBannerLetters / static_cast<float>(std::max<size_t>(1, text.size())));
     m_wordAnimator->transform()->SetLocalScale({fit, fit, 1.f});
-    m_wordAnimator->AnimateWordsSequence(Letters(text), color, 0.05f, 1.f, m_holeSequence);
+    m_wordAnimator->AnimateWordsSequence(WordAnimator::Letters(text), color, 0.05f, 1.f, m_holeSequence);
     engine::Transform* burst = m_sunBurstImage ? m_sunBurstImage->transform() : nullptr;
     if (burst && score == HoleScores::Eagle)
         m_holeSequence.Insert(0.8f, engine::UITweens::Scale(burst, 3.f, 0.5f).SetEase(Ease::OutCirc));

@@ -35,21 +35,6 @@ namespace {
 constexpr float kPreviewSpacing = 330.f;
 constexpr int kNormalCharacter = 0;
 
-// The text as single characters (whole UTF-8 sequences), with the empty pieces a split on the
-// empty pattern gives at each end. A space becomes a no-break space, which keeps its width
-// when the letters are laid out one by one.
-std::vector<std::string> Letters(const std::string& text) {
-    std::vector<std::string> letters{""};
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        std::string letter = text.substr(i, n);
-        letters.push_back(letter == " " ? "\xC2\xA0" : letter);
-        i += n;
-    }
-    letters.emplace_back("");
-    return letters;
-}
 }  // namespace
 
 void CharacterUnlockPopup::Awake() {
@@ -110,7 +95,7 @@ engine::Routine CharacterUnlockPopup::Slide(int golferId) {
     engine::UITweens::AnchorPositionX(strip, -x, 2.f).SetEase(Ease::InOutQuad).OnComplete([this, self, golferId] {
         if (engine::Object::IsAlive(self)) OnSlideComplete(golferId);
     });
-    if (m_wordAnimator) m_wordAnimator->AnimateWords(Letters("New Character Unlocked !"), m_wordColor, 0.03f, 0.7f);
+    if (m_wordAnimator) m_wordAnimator->AnimateWords(WordAnimator::Letters("New Character Unlocked !"), m_wordColor, 0.03f, 0.7f);
 }
 
 void CharacterUnlockPopup::OnSlideComplete(int golferId) {
