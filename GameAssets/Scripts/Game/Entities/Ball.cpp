@@ -37,6 +37,9 @@ namespace {
 
 constexpr float kStopSpeed = 0.04f;
 constexpr float kStopDelay = 0.4f;
+// A ball in contact that stays this close to one point for this long has stopped, whatever its speed.
+constexpr float kJitterReach = 0.1f;
+constexpr float kJitterDelay = 2.f;
 constexpr float kTrailZ = -0.2f;
 constexpr float kSlowTimeScale = 0.01f;
 constexpr float kSlowFixedStep = 0.001f;
@@ -109,6 +112,7 @@ void Ball::OnDestroy() {
 // ---- operations ----
 
 void Ball::ResetBall() {
+    m_jitterTime = 0.f;
     m_isPerfect = false;
     m_playing = false;
     m_isInWater = false;
@@ -209,19 +213,36 @@ bool Ball::UpdateStopTimer(bool& timerGrew) {
     if (m_playing && body->velocity().Magnitude() < kStopSpeed && body->IsTouchingLayers()) {
         m_stopedTimer += step;
         if (m_stopedTimer > kStopDelay) {
-            body->SetVelocity(Vector2::zero());
-            body->SetAngularVelocity(0.f);
-            if (m_isOnPlayground || m_wasOnPlayground)
-                StopInPlayground();
-            else
-                Stop();
+            EndStop();
             return true;
         }
         timerGrew = true;
     } else if (m_stopedTimer > 0.f) {
         m_stopedTimer -= step;
     }
+    // A ball caught in a notch of the ground can jitter in place above the stop speed for ever;
+    // one that has stayed in contact within a hair of the same point for a while has stopped.
+    if (m_playing && body->IsTouchingLayers() && (body->position() - m_jitterAnchor).Magnitude() <= kJitterReach) {
+        m_jitterTime += step;
+        if (m_jitterTime > kJitterDelay) {
+            EndStop();
+            return true;
+        }
+    } else {
+        m_jitterAnchor = body->position();
+        m_jitterTime = 0.f;
+    }
     return false;
+}
+
+void Ball::EndStop() {
+    m_jitterTime = 0.f;
+    body->SetVelocity(Vector2::zero());
+    body->SetAngularVelocity(0.f);
+    if (m_isOnPlayground || m_wasOnPlayground)
+        StopInPlayground();
+    else
+        Stop();
 }
 
 // The pull equals the surface pull up to 10 units of height and grows linearly beyond.
