@@ -37,7 +37,7 @@ namespace {
 
 constexpr float kStopSpeed = 0.04f;
 constexpr float kStopDelay = 0.4f;
-// A ball in contact that stays this close to one point for this long has stopped, whatever its speed.
+// A ball in play that stays this close to one point, in contact this long, has stopped, whatever its speed.
 constexpr float kJitterReach = 0.1f;
 constexpr float kJitterDelay = 2.f;
 constexpr float kTrailZ = -0.2f;
@@ -220,10 +220,11 @@ bool Ball::UpdateStopTimer(bool& timerGrew) {
     } else if (m_stopedTimer > 0.f) {
         m_stopedTimer -= step;
     }
-    // A ball caught in a notch of the ground can jitter in place above the stop speed for ever;
-    // one that has stayed in contact within a hair of the same point for a while has stopped.
-    if (m_playing && body->IsTouchingLayers() && (body->position() - m_jitterAnchor).Magnitude() <= kJitterReach) {
-        m_jitterTime += step;
+    // A ball caught in a notch of the ground can jitter in place above the stop speed for ever,
+    // its contacts coming and going; one that has stayed within a hair of the same point, in
+    // contact for a while of that time, has stopped.
+    if (m_playing && (body->position() - m_jitterAnchor).Magnitude() <= kJitterReach) {
+        if (body->IsTouchingLayers()) m_jitterTime += step;
         if (m_jitterTime > kJitterDelay) {
             EndStop();
             return true;
