@@ -70,6 +70,7 @@ const char* InvariantChecker::Name(Invariant which) {
         case Invariant::Stuck: return "stuck screen";
         case Invariant::GiftWheelCooldown: return "gift wheel cooldown";
         case Invariant::JackpotGauge: return "jackpot gauge";
+        case Invariant::Volumes: return "volumes";
         case Invariant::Count: break;
     }
     return "?";
@@ -116,6 +117,8 @@ void InvariantChecker::CheckAll() {
         Report(Invariant::GiftWheelCooldown, !what.empty(), what);
         what = CheckJackpotGauge();
         Report(Invariant::JackpotGauge, !what.empty(), what);
+        what = CheckVolumes();
+        Report(Invariant::Volumes, !what.empty(), what);
     }
     std::string what = CheckPopups();
     Report(Invariant::Popups, !what.empty(), what);
@@ -285,6 +288,13 @@ std::string InvariantChecker::CheckJackpotGauge() const {
     const int games = ApplicationManager::config().game.gamesForJackpot;
     if (progression < 0 || (games > 0 && progression > games))
         return Log::Str("jackpot progression ", progression, " of ", games, " rounds");
+    return "";
+}
+
+std::string InvariantChecker::CheckVolumes() const {
+    const GameDatas& d = ApplicationManager::datas();
+    for (const float volume : {d.musicVolume(), d.sfxVolume()})
+        if (!(volume >= 0.f && volume <= 1.f)) return Log::Str("music ", d.musicVolume(), ", effects ", d.sfxVolume());
     return "";
 }
 

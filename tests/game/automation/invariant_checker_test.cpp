@@ -105,6 +105,9 @@ TEST_F(InvariantCheckerTest, ProgressFaultsAreCaughtOncePerOnset) {
              Game::ApplicationManager::utcLaunchTime = 1'800'000'000u;
              d.SetLastFreeGiftTime(Game::ApplicationManager::utcTime() + 60u);
          }},
+        {"a music volume past full", Invariant::Volumes, [](auto& d) { d.SetMusicVolume(1.5f); }},
+        {"an effects volume that is not a number", Invariant::Volumes,
+         [](auto& d) { d.SetSfxVolume(std::numeric_limits<float>::quiet_NaN()); }},
         {"a jackpot gauge below empty", Invariant::JackpotGauge, [](auto& d) { d.SetJackpotProgression(-1); }},
         {"a jackpot gauge past full", Invariant::JackpotGauge,
          [](auto& d) { d.SetJackpotProgression(Game::ApplicationManager::config().game.gamesForJackpot + 1); }},

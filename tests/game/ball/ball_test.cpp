@@ -299,6 +299,22 @@ TEST_F(BallTest, AHoleReportsMissionsAndTheTimeSinceTheGreenWasTouched) {
     EXPECT_EQ(missions, (std::vector<std::tuple<int, int, bool>>{{0, 1, true}, {12, 1, true}}));
 }
 
+TEST_F(BallTest, ABallJitteringInPlaceAboveTheStopSpeedStopsAfterTwoSeconds) {
+    Ground(Type::Fair, -50.f, -2.f, 50.f, 0.f);
+    MakeBall({0.f, 0.1f});
+    ball->Play(false);
+    RunUntil([&] { return body()->IsTouchingLayers(); });
+    // Caught in a notch: kicked back and forth faster than the stop speed, going nowhere.
+    int frames = 0;
+    for (; frames < 400 && log.empty(); ++frames) {
+        body()->SetVelocity({frames % 2 ? 0.3f : -0.3f, 0.f});
+        Frame();
+    }
+    EXPECT_EQ(log, (std::vector<const char*>{"stop"}));
+    EXPECT_GE(frames, 100) << "not before two seconds";
+    EXPECT_LE(frames, 110);
+}
+
 TEST_F(BallTest, APuttLostIntoSpaceComesToRestAgainOnceFarAboveThePlanet) {
     // Gravity keeps its direction after a rest on a green; pointing away from the planet, it
     // takes a putt away for ever unless the ball counts as lost.

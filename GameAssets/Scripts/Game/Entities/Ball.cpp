@@ -38,6 +38,9 @@ namespace {
 constexpr float kStopSpeed = 0.04f;
 constexpr float kStopDelay = 0.4f;
 constexpr float kSlowLandingSpeed = 2.f;
+// A ball in play that stays this close to one point, in contact this long, has stopped, whatever its speed.
+constexpr float kJitterReach = 0.1f;
+constexpr float kJitterDelay = 2.f;
 constexpr float kTrailZ = -0.2f;
 constexpr float kSlowTimeScale = 0.01f;
 constexpr float kSlowFixedStep = 0.001f;
@@ -110,6 +113,7 @@ void Ball::OnDestroy() {
 // ---- operations ----
 
 void Ball::ResetBall() {
+    m_jitterTime = 0.f;
     m_isPerfect = false;
     m_playing = false;
     m_isInWater = false;
@@ -210,19 +214,37 @@ bool Ball::UpdateStopTimer(bool& timerGrew) {
     if (m_playing && body->velocity().Magnitude() < kStopSpeed && body->IsTouchingLayers()) {
         m_stopedTimer += step;
         if (m_stopedTimer > kStopDelay) {
-            body->SetVelocity(Vector2::zero());
-            body->SetAngularVelocity(0.f);
-            if (m_isOnPlayground || m_wasOnPlayground)
-                StopInPlayground();
-            else
-                Stop();
+            EndStop();
             return true;
         }
         timerGrew = true;
     } else if (m_stopedTimer > 0.f) {
         m_stopedTimer -= step;
     }
+    // A ball caught in a notch of the ground can jitter in place above the stop speed for ever,
+    // its contacts coming and going; one that has stayed within a hair of the same point, in
+    // contact for a while of that time, has stopped.
+    if (m_playing && (body->position() - m_jitterAnchor).Magnitude() <= kJitterReach) {
+        if (body->IsTouchingLayers()) m_jitterTime += step;
+        if (m_jitterTime > kJitterDelay) {
+            EndStop();
+            return true;
+        }
+    } else {
+        m_jitterAnchor = body->position();
+        m_jitterTime = 0.f;
+    }
     return false;
+}
+
+void Ball::EndStop() {
+    m_jitterTime = 0.f;
+    body->SetVelocity(Vector2::zero());
+    body->SetAngularVelocity(0.f);
+    if (m_isOnPlayground || m_wasOnPlayground)
+        StopInPlayground();
+    else
+        Stop();
 }
 
 // The pull equals the surface pull up to 10 units of height and grows linearly beyond.

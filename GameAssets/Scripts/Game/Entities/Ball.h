@@ -118,6 +118,9 @@ private:
     engine::Tween m_fixedTimeScaleTween;
     engine::Tween m_squashTween;
     float m_stopedTimer = 0.f;
+    // Where the ball has stayed in contact, and for how long (the jitter stop).
+    engine::Vector2 m_jitterAnchor;
+    float m_jitterTime = 0.f;
 
     void ApplyRollingBrake();
     // True when the stop test ended the step.
@@ -141,6 +144,7 @@ private:
     void OnBird(WorldElement* element);
     void OnSlowMoArea();
     void StartSlowMotion(bool clearsSlowMo);
+    void EndStop();
     engine::Routine EnableColliderLater(engine::Collider2D* collider);
 
     void Stop();
