@@ -154,4 +154,18 @@ engine::Image* UIFactory::ProgressBar(RectTransform* parent, const std::string& 
     return fill;
 }
 
+PushButton* UIFactory::PanelHeader(engine::RectTransform* parent, const std::string& title, float offsetX, float width,
+                                   engine::Text** titleText) {
+    PushButton* back = Button(parent, "Back", "", ButtonStyle::Round, {0.f, 1.f}, {110.f, -110.f}, {150.f, 150.f},
+                              "ui_icon_back");
+    engine::RectTransform* banner = Node("Banner", parent, {0.5f, 1.f}, {offsetX, -110.f}, {width, 160.f});
+    Picture(banner, "ui_banner");
+    engine::RectTransform* titleRect = Fill("Title", banner);
+    titleRect->SetOffsetMin({70.f, 40.f});
+    titleRect->SetOffsetMax({-70.f, -24.f});
+    engine::Text* text = Label(titleRect, title, 60, engine::Color::white());
+    if (titleText) *titleText = text;
+    return back;
+}
+
 }  // namespace Game::UI

@@ -50,6 +50,10 @@ public:
     // A popup frame centred on its parent with a ribbon title; returns the frame.
     static engine::RectTransform* Frame(engine::RectTransform* parent, const std::string& title, engine::Vector2 size,
                                         engine::Text** titleText = nullptr);
+    // A full-screen panel's top: the round back button at the top left and a ribbon title `width`
+    // wide, `offsetX` right of the centre; returns the back button (the title through `titleText`).
+    static PushButton* PanelHeader(engine::RectTransform* parent, const std::string& title, float offsetX, float width,
+                                   engine::Text** titleText = nullptr);
     // A progress bar: background and a horizontally filled bar; returns the fill.
     static engine::Image* ProgressBar(engine::RectTransform* parent, const std::string& name, engine::Vector2 anchor,
                                       engine::Vector2 position, engine::Vector2 size, float amount, bool gold = false);

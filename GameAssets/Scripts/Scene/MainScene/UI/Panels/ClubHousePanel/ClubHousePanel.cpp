@@ -681,14 +681,9 @@ ClubHousePanel* ClubHousePanel::Create(RectTransform* parent) {
     auto* panel = root->gameObject()->AddComponent<ClubHousePanel>();
     panel->m_motherPanel = mother;
 
-    panel->m_backButton = UIFactory::Button(mother, "Back", "", Style::Round, {0.f, 1.f}, {110.f, -110.f}, {150.f, 150.f},
-                                            "ui_icon_back");
-    RectTransform* banner = UIFactory::Node("Banner", mother, {0.5f, 1.f}, {0.f, -110.f}, {600.f, 160.f});
-    UIFactory::Picture(banner, "ui_banner");
-    RectTransform* titleRect = UIFactory::Fill("Title", banner);
-    titleRect->SetOffsetMin({70.f, 40.f});
-    titleRect->SetOffsetMax({-70.f, -24.f});
-    UIFactory::Label(titleRect, "Club House", 60, Color::white())->resizeTextForBestFit = true;
+    engine::Text* title = nullptr;
+    panel->m_backButton = UIFactory::PanelHeader(mother, "Club House", 0.f, 600.f, &title);
+    title->resizeTextForBestFit = true;
     panel->m_shopButton = UIFactory::Button(mother, "ShopButton", "", Style::Round, {1.f, 1.f}, {-110.f, -110.f},
                                             {150.f, 150.f}, "ui_icon_shop");
     panel->m_coinCountText = Pill(mother, "Coins", "ui_icon_coin", {-190.f, -255.f});

@@ -53,18 +53,12 @@ void MissionPanel::OnDisable() {
 }
 
 MissionPanel* MissionPanel::Create(RectTransform* parent) {
-    using Style = UIFactory::ButtonStyle;
     RectTransform* root = UIFactory::Fill("MissionPanel", parent);
     UIFactory::Picture(root, "ui_backdrop_club", UIFactory::kBackdrop);
     auto* panel = root->gameObject()->AddComponent<MissionPanel>();
-    panel->m_backButton = UIFactory::Button(root, "Back", "", Style::Round, {0.f, 1.f}, {110.f, -110.f}, {150.f, 150.f},
-                                            "ui_icon_back");
-    RectTransform* banner = UIFactory::Node("Banner", root, {0.5f, 1.f}, {40.f, -110.f}, {640.f, 160.f});
-    UIFactory::Picture(banner, "ui_banner");
-    RectTransform* title = UIFactory::Fill("Title", banner);
-    title->SetOffsetMin({70.f, 40.f});
-    title->SetOffsetMax({-70.f, -24.f});
-    UIFactory::Label(title, "Missions", 60, Color::white())->resizeTextForBestFit = true;
+    engine::Text* title = nullptr;
+    panel->m_backButton = UIFactory::PanelHeader(root, "Missions", 40.f, 640.f, &title);
+    title->resizeTextForBestFit = true;
 
     RectTransform* view = UIFactory::Fill("Scroll", root);
     view->SetOffsetMin({40.f, 40.f});

@@ -161,20 +161,13 @@ void ShopPanel::LeaveAfterFade() {
 }
 
 ShopPanel* ShopPanel::Create(RectTransform* parent) {
-    using Style = UIFactory::ButtonStyle;
     RectTransform* root = UIFactory::Fill("ShopPanel", parent);
     auto* group = root->gameObject()->AddComponent<engine::CanvasGroup>();
     UIFactory::Picture(root, "ui_backdrop_club", UIFactory::kBackdrop);
     auto* panel = root->gameObject()->AddComponent<ShopPanel>();
     panel->m_canvasGroup = group;
-    panel->m_backButton = UIFactory::Button(root, "Back", "", Style::Round, {0.f, 1.f}, {110.f, -110.f}, {150.f, 150.f},
-                                            "ui_icon_back");
-    RectTransform* banner = UIFactory::Node("Banner", root, {0.5f, 1.f}, {40.f, -110.f}, {600.f, 160.f});
-    UIFactory::Picture(banner, "ui_banner");
-    RectTransform* title = UIFactory::Fill("Title", banner);
-    title->SetOffsetMin({70.f, 40.f});
-    title->SetOffsetMax({-70.f, -24.f});
-    engine::Text* titleText = UIFactory::Label(title, "Shop", 60, Color::white());
+    engine::Text* titleText = nullptr;
+    panel->m_backButton = UIFactory::PanelHeader(root, "Shop", 40.f, 600.f, &titleText);
     auto pill = [root](const char* name, const char* icon, Vector2 at) {
         RectTransform* node = UIFactory::Node(name, root, {0.5f, 1.f}, at, {360.f, 120.f});
         UIFactory::Picture(node, "ui_panel_dark");
