@@ -47,20 +47,6 @@ public:
     MainSceneManager& scene() { return *gm->m_mainSceneManager; }
     Game::UI::AUIManager& ui() { return *scene().m_UIManager; }
 
-    // Rewarded videos that load at once and are always watched to the end.
-    void EnableVideos() {
-        m_app->config().application.enableAds = true;
-        engine::DeviceInfo::SetInternetReachable(true);
-        auto* sdk = AdsManagement::SimulatedMediationSdk::Instance();
-        sdk->loadDelay = 0.1f;
-        sdk->initializeDelay = 0.05f;
-        sdk->presenter = [](const std::string&, std::function<void(bool)> done) { done(true); };
-        AdsManagement::AdsManager::Initialize([](bool) {});
-        Seconds(0.1);
-        AdsManagement::AdsManager::InitializeAds();
-        Seconds(0.3);
-        ASSERT_TRUE(Game::ApplicationManager::canWatchRewardedVideo());
-    }
 
     // The panel as the main scene opens it at the end of a round.
     EndGamePanel* Open(int score, int coins, HS hole, ET element = ET::Playground) {

@@ -45,19 +45,6 @@ protected:
         Game::ApplicationManager::utcLaunchTime = now - (Game::ApplicationManager::utcTime() - Game::ApplicationManager::utcLaunchTime);
     }
 
-    void EnableVideos() {
-        m_app->config().application.enableAds = true;
-        engine::DeviceInfo::SetInternetReachable(true);
-        auto* sdk = AdsManagement::SimulatedMediationSdk::Instance();
-        sdk->loadDelay = 0.1f;
-        sdk->initializeDelay = 0.05f;
-        sdk->presenter = [](const std::string&, std::function<void(bool)> done) { done(true); };
-        AdsManagement::AdsManager::Initialize([](bool) {});
-        Seconds(0.1);
-        AdsManagement::AdsManager::InitializeAds();
-        Seconds(0.3);
-        ASSERT_TRUE(Game::ApplicationManager::canWatchRewardedVideo());
-    }
 };
 
 }  // namespace rewardtest

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "AdsManagement/Scripts/AdsManager.h"
+#include "AdsManagement/Scripts/SimulatedMediationSdk.h"
 #include "ApplicationManager.h"
 #include "Game/CameraManager.h"
 #include "Game/Entities/Ball.h"
@@ -28,6 +30,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
@@ -118,6 +121,21 @@ protected:
         Seconds(0.6);
         TapAt(angle);
         ASSERT_TRUE(FramesUntil([&] { return gm->gameState() == GameManager::GameState::Fairway; }, 4.0));
+    }
+
+    // Rewarded videos that load at once and are always watched to the end.
+    void EnableVideos() {
+        m_app->config().application.enableAds = true;
+        engine::DeviceInfo::SetInternetReachable(true);
+        auto* sdk = AdsManagement::SimulatedMediationSdk::Instance();
+        sdk->loadDelay = 0.1f;
+        sdk->initializeDelay = 0.05f;
+        sdk->presenter = [](const std::string&, std::function<void(bool)> done) { done(true); };
+        AdsManagement::AdsManager::Initialize([](bool) {});
+        Seconds(0.1);
+        AdsManagement::AdsManager::InitializeAds();
+        Seconds(0.3);
+        ASSERT_TRUE(Game::ApplicationManager::canWatchRewardedVideo());
     }
 
     Game::GameDatas& datas() { return m_app->datas(); }
