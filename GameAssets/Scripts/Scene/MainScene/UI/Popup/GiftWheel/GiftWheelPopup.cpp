@@ -429,11 +429,16 @@ void GiftWheelPopup::CollectX2() {
     AnalyticsManager::NewDesignEvent("ads:rewarded:wheel_respin:start", false, false, true, false);
     m_isRewarded = false;
     m_respinPending = true;
+    RequestVideo(&GiftWheelPopup::OnRespinVideoEnd);
+}
+
+// A rewarded video behind the loading screen; its outcome reaches `handler` while the wheel lives.
+void GiftWheelPopup::RequestVideo(void (GiftWheelPopup::*handler)(RewardedVideoEvent)) {
     const uint64_t id = GetInstanceID();
     if (MainSceneManager* main = scene())
         main->ShowRewarded(
-            [this, id](RewardedVideoEvent e) {
-                if (engine::Object::IsAlive(id)) OnRespinVideoEnd(e);
+            [this, id, handler](RewardedVideoEvent e) {
+                if (engine::Object::IsAlive(id)) (this->*handler)(e);
             },
             true, true);
 }
@@ -500,13 +505,7 @@ void GiftWheelPopup::DivideTime() {
     AnalyticsManager::NewDesignEvent("ads:rewarded:wheel_reduce_cooldown:start", false, false, true, false);
     m_isRewarded = false;
     m_dividePending = true;
-    const uint64_t id = GetInstanceID();
-    if (MainSceneManager* main = scene())
-        main->ShowRewarded(
-            [this, id](RewardedVideoEvent e) {
-                if (engine::Object::IsAlive(id)) OnDivideVideoEnd(e);
-            },
-            true, true);
+    RequestVideo(&GiftWheelPopup::OnDivideVideoEnd);
 }
 
 void GiftWheelPopup::OnDivideVideoEnd(RewardedVideoEvent e) {

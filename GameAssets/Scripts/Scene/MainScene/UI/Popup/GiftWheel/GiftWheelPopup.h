@@ -79,6 +79,7 @@ public:
     void Collect();
     void CollectX2();
     void OnCloseButtonPressed() override;
+    void RequestVideo(void (GiftWheelPopup::*handler)(AdsManagement::RewardedVideoEvent));
     void OnRespinVideoEnd(AdsManagement::RewardedVideoEvent e);
     void OnDivideVideoEnd(AdsManagement::RewardedVideoEvent e);
 
