@@ -15,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsUnits.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -110,6 +111,7 @@ struct BareWorld {
                 fd.density = f->GetDensity();
                 fd.friction = f->GetFriction();
                 fd.restitution = f->GetRestitution();
+                fd.restitutionThreshold = f->GetRestitutionThreshold();
                 fd.isSensor = f->IsSensor();
                 copy->CreateFixture(&fd);
             }
@@ -123,8 +125,9 @@ struct BareWorld {
         Throw();
     }
     void Throw() {
-        ball->SetTransform(b2Vec2(kBallStart.x, kBallStart.y), 0.f);
-        ball->SetLinearVelocity(b2Vec2(kBallVelocity.x, kBallVelocity.y));
+        // The copied world is in Box2D's metres, like the layer's own.
+        ball->SetTransform(PhysicsUnits::ToBox2D(kBallStart), 0.f);
+        ball->SetLinearVelocity(PhysicsUnits::ToBox2D(kBallVelocity));
         ball->SetAngularVelocity(-kBallVelocity.SqrMagnitude() * 0.017453292f);
         ball->SetAwake(true);
     }

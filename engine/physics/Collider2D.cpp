@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/ContactRecorder.h"
+#include "engine/physics/PhysicsUnits.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PolygonDecomposition.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -14,10 +15,12 @@
 namespace engine {
 
 namespace {
-b2Vec2 B(Vector2 v) { return {v.x, v.y}; }
+using PhysicsUnits::FromBox2D;
+using PhysicsUnits::ToBox2D;
 
-// Points closer than this are merged: Box2D rejects chain links under its linear slop.
-constexpr float kWeld = 2.f * b2_linearSlop;
+// Points closer than this (world units) are merged: Box2D rejects chain links under its linear slop.
+constexpr float kWeld = 2.f * PhysicsUnits::FromBox2D(b2_linearSlop);
+constexpr float kSlop = PhysicsUnits::FromBox2D(b2_linearSlop);
 
 Affine2D Rotation(float radians, Vector2 translation) {
     const float c = std::cos(radians), s = std::sin(radians);
@@ -53,6 +56,8 @@ void Collider2D::ShapeSink::Add(const b2Shape& shape) {
     def.friction = m_owner->m_friction;
     def.restitution = m_owner->m_bounciness;
     def.isSensor = m_trigger;
+    // Contacts slower than this do not bounce: one world unit per second, whatever the scale.
+    def.restitutionThreshold = ToBox2D(1.f);
     def.userData.pointer = reinterpret_cast<uintptr_t>(m_owner);
     m_owner->m_fixtures.push_back(m_body->CreateFixture(&def));
 }
@@ -60,8 +65,9 @@ void Collider2D::ShapeSink::Add(const b2Shape& shape) {
 void Collider2D::ShapeSink::AddCircle(Vector2 center, float radius) {
     if (!center.IsFinite() || !(radius > 0.f) || !std::isfinite(radius)) return;
     b2CircleShape circle;
-    circle.m_p = B(center);
-    circle.m_radius = radius;
+    circle.m_p = ToBox2D(center);
+    const float r = ToBox2D(radius);
+    circle.m_radius = std::max(r - PhysicsUnits::kCircleInset, 0.5f * r);
     Add(circle);
 }
 
@@ -71,10 +77,10 @@ bool Collider2D::ShapeSink::AddPolygon(const std::vector<Vector2>& points) {
     // Box2D would silently swap a degenerate polygon for a unit box: refuse it here instead.
     for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j)
-            if ((points[i] - points[j]).SqrMagnitude() <= b2_linearSlop * b2_linearSlop) return false;
+            if ((points[i] - points[j]).SqrMagnitude() <= kSlop * kSlop) return false;
     if (PolygonDecomposition::SignedArea2(points) <= 1e-6f) return false;
     b2Vec2 v[b2_maxPolygonVertices];
-    for (int i = 0; i < n; ++i) v[i] = B(points[static_cast<size_t>(i)]);
+    for (int i = 0; i < n; ++i) v[i] = ToBox2D(points[static_cast<size_t>(i)]);
     b2PolygonShape polygon;
     polygon.Set(v, n);
     Add(polygon);
@@ -86,7 +92,7 @@ void Collider2D::ShapeSink::AddLoop(const std::vector<Vector2>& points) {
     if (clean.size() < 3) return;
     std::vector<b2Vec2> v;
     v.reserve(clean.size());
-    for (Vector2 p : clean) v.push_back(B(p));
+    for (Vector2 p : clean) v.push_back(ToBox2D(p));
     b2ChainShape chain;
     chain.CreateLoop(v.data(), static_cast<int32>(v.size()));
     Add(chain);
@@ -95,7 +101,7 @@ void Collider2D::ShapeSink::AddLoop(const std::vector<Vector2>& points) {
 void Collider2D::ShapeSink::AddEdge(Vector2 a, Vector2 b) {
     if (!a.IsFinite() || !b.IsFinite() || (a - b).SqrMagnitude() <= kWeld * kWeld) return;
     b2EdgeShape edge;
-    edge.SetTwoSided(B(a), B(b));
+    edge.SetTwoSided(ToBox2D(a), ToBox2D(b));
     Add(edge);
 }
 
@@ -126,7 +132,7 @@ void Collider2D::CreateFixtures() {
         m_body = rb->m_body;
         m_rigidbody = rb;
         const b2Transform& xf = m_body->GetTransform();
-        m_toBody = Rotation(xf.q.GetAngle(), {xf.p.x, xf.p.y}).Inverse() * world;
+        m_toBody = Rotation(xf.q.GetAngle(), FromBox2D(xf.p)).Inverse() * world;
         sink.m_dynamic = rb->bodyType() == Rigidbody2D::BodyType::Dynamic;
         // A collider below its body's object keeps its place on the body: watched so that moving
         // it there (placing, scaling) builds its shapes again.
@@ -136,7 +142,7 @@ void Collider2D::CreateFixtures() {
         const float angle = std::atan2(world.b, world.a);
         b2BodyDef def;
         def.type = b2_staticBody;
-        def.position = b2Vec2(world.tx, world.ty);
+        def.position = ToBox2D(Vector2{world.tx, world.ty});
         def.angle = angle;
         m_body = w.native()->CreateBody(&def);
         m_ownBody = true;
@@ -197,7 +203,7 @@ bool Collider2D::FollowTransform() {
     const Affine2D residual{c * world.a + s * world.b, -s * world.a + c * world.b,
                             c * world.c + s * world.d, -s * world.c + c * world.d, 0.f, 0.f};
     if (!SameLinear(residual, m_toBody)) return false;
-    m_body->SetTransform(b2Vec2(world.tx, world.ty), angle);
+    m_body->SetTransform(ToBox2D(Vector2{world.tx, world.ty}), angle);
     m_snapshot.Capture(transform());
     return true;
 }
@@ -245,7 +251,9 @@ Bounds2D Collider2D::bounds() const {
     for (const b2Fixture* f : m_fixtures) {
         for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
             const b2AABB& box = f->GetAABB(i);
-            const Bounds2D b{{box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}};
+            const float margin = PhysicsUnits::SurfaceMargin(f->GetShape());
+            const b2Vec2 inset(margin, margin);
+            const Bounds2D b{FromBox2D(box.lowerBound + inset), FromBox2D(box.upperBound - inset)};
             if (first)
                 out = b;
             else
@@ -258,7 +266,7 @@ Bounds2D Collider2D::bounds() const {
 
 bool Collider2D::OverlapPoint(Vector2 worldPoint) const {
     for (const b2Fixture* f : m_fixtures)
-        if (f->TestPoint(B(worldPoint))) return true;
+        if (f->TestPoint(ToBox2D(worldPoint))) return true;
     return false;
 }
 

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsUnits.h"
 
 namespace engine {
 
 namespace {
-Vector2 ToVector(const b2Vec2& v) { return {v.x, v.y}; }
+using PhysicsUnits::FromBox2D;
+// Normals are directions: they cross unscaled.
+Vector2 Direction(const b2Vec2& v) { return {v.x, v.y}; }
 }  // namespace
 
 ContactRecorder::Pair ContactRecorder::KeyOf(const Collider2D* a, const Collider2D* b) {
@@ -28,15 +31,17 @@ ContactEvent ContactRecorder::MakeEvent(b2Contact* contact, bool begin) const {
     e.idA = e.a->GetInstanceID();
     e.idB = e.b->GetInstanceID();
     // Velocities are still the pre-impact ones: Box2D begins contacts before solving them.
-    e.relativeVelocity = ToVector(fa->GetBody()->GetLinearVelocity() - fb->GetBody()->GetLinearVelocity());
+    e.relativeVelocity = FromBox2D(fa->GetBody()->GetLinearVelocity() - fb->GetBody()->GetLinearVelocity());
     if (begin && !sensor) {
         b2WorldManifold world;
         contact->GetWorldManifold(&world);
         e.pointCount = contact->GetManifold()->pointCount;
-        e.normal = ToVector(world.normal);
+        e.normal = Direction(world.normal);
         for (int i = 0; i < e.pointCount; ++i) {
-            e.points[static_cast<size_t>(i)] = ToVector(world.points[i]);
-            e.separations[static_cast<size_t>(i)] = world.separations[i];
+            e.points[static_cast<size_t>(i)] =
+                PhysicsUnits::DrawnPoint(world.points[i], world.normal, fa->GetShape(), fb->GetShape());
+            e.separations[static_cast<size_t>(i)] =
+                PhysicsUnits::DrawnSeparation(world.separations[i], fa->GetShape(), fb->GetShape());
         }
     }
     return e;
@@ -67,8 +72,8 @@ void ContactRecorder::PostSolve(b2Contact* contact, const b2ContactImpulse* impu
         ContactEvent& e = m_events[index];
         for (int i = 0; i < std::min(impulse->count, 2); ++i) {
             const size_t k = static_cast<size_t>(i);
-            e.normalImpulses[k] = std::max(e.normalImpulses[k], impulse->normalImpulses[i]);
-            e.tangentImpulses[k] = impulse->tangentImpulses[i];
+            e.normalImpulses[k] = std::max(e.normalImpulses[k], FromBox2D(impulse->normalImpulses[i]));
+            e.tangentImpulses[k] = FromBox2D(impulse->tangentImpulses[i]);
         }
     }
 }

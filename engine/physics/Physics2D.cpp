@@ -7,11 +7,15 @@
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactRecorder.h"
+#include "engine/physics/PhysicsUnits.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
 namespace {
+using PhysicsUnits::FromBox2D;
+using PhysicsUnits::ToBox2D;
+
 bool Accepts(const b2Fixture* fixture, int layerMask, Collider2D** out) {
     Collider2D* c = ContactRecorder::ColliderOf(fixture);
     if (!c || !c->gameObject()) return false;
@@ -29,7 +33,7 @@ public:
         Collider2D* c = nullptr;
         if (!Accepts(fixture, m_mask, &c)) return -1.f;
         hit.collider = c;
-        hit.point = {point.x, point.y};
+        hit.point = FromBox2D(point);
         hit.normal = {normal.x, normal.y};
         hit.fraction = fraction;
         return fraction;
@@ -100,7 +104,7 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
     const float length = std::isfinite(distance) ? distance : 1e6f;
     ClosestRay callback(layerMask);
     const Vector2 end = origin + dir * length;
-    PhysicsWorld::Instance().native()->RayCast(&callback, b2Vec2(origin.x, origin.y), b2Vec2(end.x, end.y));
+    PhysicsWorld::Instance().native()->RayCast(&callback, ToBox2D(origin), ToBox2D(end));
     RaycastHit2D hit = callback.hit;
     if (hit.collider) {
         hit.distance = hit.fraction * length;
@@ -114,12 +118,12 @@ Collider2D* Physics2D::OverlapCircle(Vector2 point, float radius, int layerMask)
     if (!point.IsFinite() || !(radius >= 0.f)) return nullptr;
     Candidates query(layerMask);
     b2AABB box;
-    box.lowerBound = b2Vec2(point.x - radius, point.y - radius);
-    box.upperBound = b2Vec2(point.x + radius, point.y + radius);
+    box.lowerBound = ToBox2D(point - Vector2{radius, radius});
+    box.upperBound = ToBox2D(point + Vector2{radius, radius});
     PhysicsWorld::Instance().native()->QueryAABB(&query, box);
     b2CircleShape circle;
-    circle.m_p = b2Vec2(point.x, point.y);
-    circle.m_radius = radius;
+    circle.m_p = ToBox2D(point);
+    circle.m_radius = ToBox2D(radius);
     for (b2Fixture* f : query.fixtures)
         if (CircleTouches(f, circle) || ContactRecorder::ColliderOf(f)->OverlapPoint(point))
             return ContactRecorder::ColliderOf(f);
@@ -130,8 +134,8 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
     if (!point.IsFinite()) return nullptr;
     Candidates query(layerMask);
     b2AABB box;
-    box.lowerBound = b2Vec2(point.x, point.y);
-    box.upperBound = b2Vec2(point.x, point.y);
+    box.lowerBound = ToBox2D(point);
+    box.upperBound = box.lowerBound;
     PhysicsWorld::Instance().native()->QueryAABB(&query, box);
     for (b2Fixture* f : query.fixtures)
         if (ContactRecorder::ColliderOf(f)->OverlapPoint(point)) return ContactRecorder::ColliderOf(f);

@@ -12,6 +12,7 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/ContactRecorder.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsUnits.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -33,7 +34,7 @@ void PhysicsWorld::Build() {
     m_gravityZ = 0.f;
     m_refilterAll = false;
     m_recorder = std::make_unique<ContactRecorder>(m_masks.data());
-    m_world = std::make_unique<b2World>(b2Vec2(m_gravity.x, m_gravity.y));
+    m_world = std::make_unique<b2World>(PhysicsUnits::ToBox2D(m_gravity));
     m_world->SetContactListener(m_recorder.get());
     m_world->SetContactFilter(m_recorder.get());
 }
@@ -143,7 +144,7 @@ void PhysicsWorld::PreStep(float dt) {
             for (b2Fixture* f : c->m_fixtures) f->Refilter();
         m_refilterAll = false;
     }
-    m_world->SetGravity(b2Vec2(m_gravity.x, m_gravity.y));
+    m_world->SetGravity(PhysicsUnits::ToBox2D(m_gravity));
 }
 
 void PhysicsWorld::PostStep() {

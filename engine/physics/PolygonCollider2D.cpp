@@ -2,12 +2,13 @@
 
 #include <box2d/b2_settings.h>
 
+#include "engine/physics/PhysicsUnits.h"
 #include "engine/physics/PolygonDecomposition.h"
 
 namespace engine {
 
 namespace {
-constexpr float kWeld = 2.f * b2_linearSlop;
+constexpr float kWeld = 2.f * PhysicsUnits::FromBox2D(b2_linearSlop);
 }
 
 void PolygonCollider2D::SetPathCount(int count) {

@@ -10,13 +10,15 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactRecorder.h"
+#include "engine/physics/PhysicsUnits.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
 namespace {
-b2Vec2 B(Vector2 v) { return {v.x, v.y}; }
-Vector2 V(const b2Vec2& v) { return {v.x, v.y}; }
+// Positions, velocities, forces and impulses cross into Box2D's metres and back.
+b2Vec2 B(Vector2 v) { return PhysicsUnits::ToBox2D(v); }
+Vector2 V(const b2Vec2& v) { return PhysicsUnits::FromBox2D(v); }
 
 b2BodyType ToBox2D(Rigidbody2D::BodyType type) {
     switch (type) {
@@ -51,7 +53,7 @@ void Rigidbody2D::EnsureBody() {
     const Vector3 p = t->position();
     b2BodyDef def;
     def.type = ToBox2D(m_bodyType);
-    def.position = b2Vec2(p.x, p.y);
+    def.position = B({p.x, p.y});
     def.angle = t->rotation() * Mathf::Deg2Rad;
     def.linearVelocity = B(m_velocity);
     def.angularVelocity = m_angularVelocity * Mathf::Deg2Rad;
@@ -249,9 +251,9 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode mode) {
 void Rigidbody2D::AddTorque(float torque, ForceMode mode) {
     if (!Guard(Finite(torque), "torque") || !m_body) return;
     if (mode == ForceMode::Impulse)
-        m_body->ApplyAngularImpulse(torque, true);
+        m_body->ApplyAngularImpulse(PhysicsUnits::TorqueToBox2D(torque), true);
     else
-        m_body->ApplyTorque(torque, true);
+        m_body->ApplyTorque(PhysicsUnits::TorqueToBox2D(torque), true);
 }
 
 void Rigidbody2D::MovePosition(Vector2 position) {
@@ -290,17 +292,19 @@ int Rigidbody2D::GetContacts(ContactPoint2D* buffer, int capacity) const {
         b2WorldManifold world;
         c->GetWorldManifold(&world);
         const b2Manifold* manifold = c->GetManifold();
-        const Vector2 normal = selfIsA ? -V(world.normal) : V(world.normal);
+        const Vector2 normal = selfIsA ? -Vector2{world.normal.x, world.normal.y} : Vector2{world.normal.x, world.normal.y};
         const Vector2 relative = V(m_body->GetLinearVelocity() - edge->other->GetLinearVelocity());
         for (int i = 0; i < manifold->pointCount && n < capacity; ++i) {
             ContactPoint2D& p = buffer[n++];
             p = ContactPoint2D{};
-            p.point = V(world.points[i]);
+            const b2Shape* a = c->GetFixtureA()->GetShape();
+            const b2Shape* b = c->GetFixtureB()->GetShape();
+            p.point = PhysicsUnits::DrawnPoint(world.points[i], world.normal, a, b);
             p.normal = normal;
             p.relativeVelocity = relative;
-            p.separation = world.separations[i];
-            p.normalImpulse = manifold->points[i].normalImpulse;
-            p.tangentImpulse = manifold->points[i].tangentImpulse;
+            p.separation = PhysicsUnits::DrawnSeparation(world.separations[i], a, b);
+            p.normalImpulse = PhysicsUnits::FromBox2D(manifold->points[i].normalImpulse);
+            p.tangentImpulse = PhysicsUnits::FromBox2D(manifold->points[i].tangentImpulse);
             p.collider = other;
             p.otherCollider = self;
             p.rigidbody = other->attachedRigidbody();
@@ -356,7 +360,7 @@ void Rigidbody2D::BeforeStep(float dt) {
         const Vector3 p = t->position();
         const float angle = t->rotation() * Mathf::Deg2Rad;
         if (Vector2{p.x, p.y}.IsFinite() && Finite(angle)) {
-            m_body->SetTransform(b2Vec2(p.x, p.y), angle);
+            m_body->SetTransform(B({p.x, p.y}), angle);
             m_body->SetAwake(true);
             m_goodPosition = {p.x, p.y};
             m_goodAngle = angle;
@@ -364,6 +368,7 @@ void Rigidbody2D::BeforeStep(float dt) {
         m_snapshot.Capture(t);
     }
     if (!(dt > 0.f)) return;
+    WarnIfTooFast(dt);
     if (m_hasMovePosition) {
         m_savedVelocity = V(m_body->GetLinearVelocity());
         m_body->SetLinearVelocity(B((m_movePosition - V(m_body->GetPosition())) / dt));
@@ -372,6 +377,16 @@ void Rigidbody2D::BeforeStep(float dt) {
         m_savedAngularVelocity = m_body->GetAngularVelocity();
         m_body->SetAngularVelocity((m_moveRotation * Mathf::Deg2Rad - m_body->GetAngle()) / dt);
     }
+}
+
+void Rigidbody2D::WarnIfTooFast(float dt) {
+    if (m_warnedTooFast || m_body->GetType() != b2_dynamicBody) return;
+    const float speed = velocity().Magnitude();
+    const float limit = PhysicsUnits::MaxSpeed(dt);
+    if (speed <= limit) return;
+    m_warnedTooFast = true;
+    Log::Warning(Log::Str("physics: '", gameObject()->name(), "' moves at ", speed, " units/s, above the ", limit,
+                          " units/s that a ", dt, " s step lets through; Box2D clips it"));
 }
 
 bool Rigidbody2D::AfterStep() {

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsUnits.h"
 #include "engine/physics/PolygonDecomposition.h"
 
 namespace physics_test {
@@ -114,7 +115,8 @@ TEST_F(PhysicsTest, MovingStaticTriggerKeepsItsContact) {
     box->SetIsTrigger(true);
     Rigidbody2D* ball = Ball({5.f, 0.f});
     ball->SetGravityScale(0.f);
-    ball->SetVelocity({0.f, 0.02f});  // awake: a static collider moving in does not wake sleepers
+    // Awake: a static collider moving in does not wake sleepers.
+    ball->SetVelocity({0.f, 2.f * PhysicsUnits::FromBox2D(b2_linearSleepTolerance)});
     auto* rec = ball->GetComponent<Recorder>();
     for (int i = 0; i < 90; ++i) {
         ring->transform()->Rotate(-1.f);  // the bird sweeps over the ball at -90 degrees

@@ -2,6 +2,7 @@
 #include "PhysicsFixture.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/PhysicsUnits.h"
 
 namespace physics_test {
 
@@ -60,7 +61,8 @@ TEST_F(PhysicsTest, CollisionIsDispatchedAfterTheStepWithThePreImpactVelocity) {
     EXPECT_EQ(hit.rigidbody, nullptr);
     ASSERT_GE(hit.contactCount, 1);
     EXPECT_NEAR(hit.GetContact(0).normal.y, 1.f, 1e-3f);  // from the ground toward the ball
-    EXPECT_NEAR(hit.GetContact(0).point.y, 0.f, 0.02f);
+    // On the ground's outline, within the slop Box2D lets shapes sink into each other.
+    EXPECT_NEAR(hit.GetContact(0).point.y, 0.f, PhysicsUnits::FromBox2D(b2_linearSlop));
     EXPECT_GT(hit.GetContact(0).normalImpulse, 0.f);
     // The ground hears the same contact from its side.
     ASSERT_EQ(groundRec->enters.size(), 1u);

@@ -1,0 +1,52 @@
+#pragma once
+#include <box2d/b2_common.h>
+#include <box2d/b2_math.h>
+#include <box2d/b2_shape.h>
+
+#include "engine/math/Vector.h"
+
+namespace engine::PhysicsUnits {
+
+// The engine's physics speaks world units; Box2D speaks metres. Box2D moves a body at most
+// b2_maxTranslation (2 m) per step and clips any faster velocity itself, so at a 1/60 s step
+// a body one unit = one metre could not exceed 120 units/s. One metre here holds
+// `unitsPerMeter` world units, which lifts that limit to `unitsPerMeter` times as much while
+// the slop, the polygon skin and the sleep tolerances, all sized in metres, grow to the same
+// number of world units. Lengths, positions, velocities, forces and impulses cross the
+// boundary through these functions; masses and angles stay as they are.
+inline constexpr float unitsPerMeter = 10.f;
+inline constexpr float metersPerUnit = 1.f / unitsPerMeter;
+
+inline b2Vec2 ToBox2D(Vector2 v) { return {v.x * metersPerUnit, v.y * metersPerUnit}; }
+inline Vector2 FromBox2D(const b2Vec2& v) { return {v.x * unitsPerMeter, v.y * unitsPerMeter}; }
+constexpr float ToBox2D(float length) { return length * metersPerUnit; }
+constexpr float FromBox2D(float length) { return length * unitsPerMeter; }
+// Torque and angular impulse carry a length squared (force × arm, mass × arm²).
+constexpr float TorqueToBox2D(float torque) { return torque * metersPerUnit * metersPerUnit; }
+
+// The fastest speed, in world units per second, that a step of `dt` seconds lets through.
+constexpr float MaxSpeed(float dt) { return FromBox2D(b2_maxTranslation) / dt; }
+
+// Box2D holds a circle resting on a polygon or an edge one linear slop beyond their skin
+// (b2_polygonRadius); circles are made smaller by the slop's worth of the skin so that they
+// rest where they are drawn, not floating above the ground by a visible gap.
+inline constexpr float kCircleInset = b2_polygonRadius - b2_linearSlop;
+
+// How far, in metres, a shape's Box2D surface lies outside the outline it was built from: the
+// skin of polygons, chains and edges, less than nothing for the inset circles. Contact points,
+// separations and bounds are reported on the drawn outlines.
+inline float SurfaceMargin(const b2Shape* shape) {
+    return shape->GetType() == b2Shape::e_circle ? -kCircleInset : shape->m_radius;
+}
+
+// A Box2D contact point and separation between shapes a and b (normal from a to b), moved to
+// the drawn outlines and into world units.
+inline Vector2 DrawnPoint(const b2Vec2& point, const b2Vec2& normal, const b2Shape* a, const b2Shape* b) {
+    const float shift = 0.5f * (SurfaceMargin(b) - SurfaceMargin(a));
+    return FromBox2D(point + shift * normal);
+}
+inline float DrawnSeparation(float separation, const b2Shape* a, const b2Shape* b) {
+    return FromBox2D(separation + SurfaceMargin(a) + SurfaceMargin(b));
+}
+
+}  // namespace engine::PhysicsUnits
