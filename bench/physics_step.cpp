@@ -1,6 +1,7 @@
 // One physics step of a round-like world through the engine's physics layer against a bare
 // Box2D world holding the same bodies and fixtures; prints the ratio of the two, same run.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include <cmath>
 #include <cstdio>
@@ -8,8 +9,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <box2d/box2d.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"

@@ -10,6 +10,8 @@ void CircleCollider2D::SetRadius(float radius) {
     Rebuild();
 }
 
-void CircleCollider2D::BuildShapes(ShapeSink& sink) const { sink.AddCircle(sink.Map({0.f, 0.f}), sink.MapRadius(m_radius)); }
+void CircleCollider2D::BuildShapes(ShapeSink& sink) const {
+    sink.AddCircle(sink.Map({0.f, 0.f}), sink.MapRadius(m_radius));
+}
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #include "engine/physics/Collider2D.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <box2d/box2d.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/ContactRecorder.h"
@@ -200,8 +200,12 @@ bool Collider2D::FollowTransform() {
     // the first column's direction, so no trigonometry or general inverse is needed.
     const float length = std::hypot(world.a, world.b);
     const float c = length > 0.f ? world.a / length : 1.f, s = length > 0.f ? world.b / length : 0.f;
-    const Affine2D residual{c * world.a + s * world.b, -s * world.a + c * world.b,
-                            c * world.c + s * world.d, -s * world.c + c * world.d, 0.f, 0.f};
+    const Affine2D residual{c * world.a + s * world.b,
+                            -s * world.a + c * world.b,
+                            c * world.c + s * world.d,
+                            -s * world.c + c * world.d,
+                            0.f,
+                            0.f};
     if (!SameLinear(residual, m_toBody)) return false;
     m_body->SetTransform(ToBox2D(Vector2{world.tx, world.ty}), angle);
     m_snapshot.Capture(transform());

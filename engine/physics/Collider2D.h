@@ -63,7 +63,7 @@ protected:
         // Convex, counter-clockwise, 3 to 8 points; degenerate polygons are skipped.
         bool AddPolygon(const std::vector<Vector2>& points);
         void AddLoop(const std::vector<Vector2>& points);  // one-sided outline, outward normals
-        void AddEdge(Vector2 a, Vector2 b);               // two-sided segment
+        void AddEdge(Vector2 a, Vector2 b);                // two-sided segment
 
     private:
         friend class Collider2D;
@@ -89,7 +89,7 @@ private:
     void DestroyFixtures(bool updateHook = true);
     void ApplyMaterial();
     bool SyncBeforeStep(bool layersChanged);  // true when the shapes must be rebuilt
-    bool FollowTransform();  // false when the new pose needs new shapes (scale changed)
+    bool FollowTransform();                   // false when the new pose needs new shapes (scale changed)
     bool live() const;
     Rigidbody2D* FindRigidbody() const;
 
@@ -97,7 +97,7 @@ private:
     b2Body* m_body = nullptr;  // the body holding the fixtures
     bool m_ownBody = false;    // that body is this collider's own static body
     Rigidbody2D* m_rigidbody = nullptr;
-    Affine2D m_toBody;         // collider frame -> body frame used for the current shapes
+    Affine2D m_toBody;             // collider frame -> body frame used for the current shapes
     TransformSnapshot m_snapshot;  // own body: the whole chain; a parent's body: the part below it
     std::shared_ptr<PhysicsMaterial2D> m_material;
     float m_friction = 0.4f;

@@ -26,9 +26,7 @@ struct Collision2D {
     int contactCount = 0;
     bool enabled = true;
 
-    const ContactPoint2D& GetContact(int index) const {
-        return contacts[static_cast<size_t>(std::clamp(index, 0, 1))];
-    }
+    const ContactPoint2D& GetContact(int index) const { return contacts[static_cast<size_t>(std::clamp(index, 0, 1))]; }
     int GetContacts(ContactPoint2D* out, int capacity) const {
         const int n = std::min(contactCount, capacity);
         for (int i = 0; i < n; ++i) out[i] = contacts[static_cast<size_t>(i)];

@@ -1,11 +1,11 @@
 #pragma once
+#include <box2d/box2d.h>
+
 #include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <box2d/box2d.h>
 
 #include "engine/math/Vector.h"
 

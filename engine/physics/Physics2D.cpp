@@ -1,9 +1,9 @@
 #include "engine/physics/Physics2D.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <box2d/box2d.h>
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactRecorder.h"

@@ -7,14 +7,15 @@
 
 namespace engine::PhysicsUnits {
 
-// The engine's physics speaks world units; Box2D speaks metres. Box2D moves a body at most
-// b2_maxTranslation (2 m) per step and clips any faster velocity itself, so at a 1/60 s step
-// a body one unit = one metre could not exceed 120 units/s. One metre here holds
-// `unitsPerMeter` world units, which lifts that limit to `unitsPerMeter` times as much while
-// the slop, the polygon skin and the sleep tolerances, all sized in metres, grow to the same
-// number of world units. Lengths, positions, velocities, forces and impulses cross the
+// The engine's physics speaks world units; Box2D speaks metres and is tuned for moving bodies
+// of 0.1 to 10 m. Box2D moves a body at most b2_maxTranslation (2 m) per step and clips any
+// faster velocity itself, so with one unit a metre nothing could exceed 120 units/s at a 1/60 s
+// step. One metre holds `unitsPerMeter` world units: the limit grows as many times while the
+// slop, the polygon skin and the sleep tolerances, all sized in metres, grow to as many world
+// units (a 0.3-unit ball is 7.5 cm to Box2D). PhysicsWorld splits a step into sub-steps for
+// anything faster still. Lengths, positions, velocities, forces and impulses cross the
 // boundary through these functions; masses and angles stay as they are.
-inline constexpr float unitsPerMeter = 10.f;
+inline constexpr float unitsPerMeter = 4.f;
 inline constexpr float metersPerUnit = 1.f / unitsPerMeter;
 
 inline b2Vec2 ToBox2D(Vector2 v) { return {v.x * metersPerUnit, v.y * metersPerUnit}; }
@@ -24,7 +25,7 @@ constexpr float FromBox2D(float length) { return length * unitsPerMeter; }
 // Torque and angular impulse carry a length squared (force × arm, mass × arm²).
 constexpr float TorqueToBox2D(float torque) { return torque * metersPerUnit * metersPerUnit; }
 
-// The fastest speed, in world units per second, that a step of `dt` seconds lets through.
+// The fastest speed, in world units per second, that one Box2D step of `dt` seconds lets through.
 constexpr float MaxSpeed(float dt) { return FromBox2D(b2_maxTranslation) / dt; }
 
 // Box2D holds a circle resting on a polygon or an edge one linear slop beyond their skin

@@ -1,11 +1,12 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
 
-#include <box2d/box2d.h>
-
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
@@ -35,6 +36,8 @@ void PhysicsWorld::Build() {
     m_refilterAll = false;
     m_recorder = std::make_unique<ContactRecorder>(m_masks.data());
     m_world = std::make_unique<b2World>(PhysicsUnits::ToBox2D(m_gravity));
+    // Forces act through every sub-step of a step; Step clears them once at its end.
+    m_world->SetAutoClearForces(false);
     m_world->SetContactListener(m_recorder.get());
     m_world->SetContactFilter(m_recorder.get());
 }
@@ -122,8 +125,11 @@ uint32_t PhysicsWorld::LayerMask(int layer) const {
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.f) || !std::isfinite(dt)) return;
     PreStep(dt);
+    const int n = SubStepsFor(dt);
+    m_lastSubSteps = n;
     m_stepping = true;
-    m_world->Step(dt, velocityIterations, positionIterations);
+    for (int i = 0; i < n; ++i) m_world->Step(dt / static_cast<float>(n), velocityIterations, positionIterations);
+    m_world->ClearForces();
     m_stepping = false;
     m_recorder->EndStep();
     PostStep();
@@ -145,6 +151,29 @@ void PhysicsWorld::PreStep(float dt) {
         m_refilterAll = false;
     }
     m_world->SetGravity(PhysicsUnits::ToBox2D(m_gravity));
+}
+
+int PhysicsWorld::SubStepsFor(float dt) {
+    float fastest = 0.f;
+    const Rigidbody2D* which = nullptr;
+    for (const Rigidbody2D* rb : m_bodies) {
+        const b2Body* b = rb->m_body;
+        if (!b || b->GetType() != b2_dynamicBody || !b->IsEnabled() || !b->IsAwake()) continue;
+        const float speed = b->GetLinearVelocity().Length();
+        if (speed > fastest) fastest = speed, which = rb;
+    }
+    // A tenth of headroom for what forces add during the step.
+    const float travel = 1.1f * fastest * dt;
+    if (travel <= b2_maxTranslation) return 1;
+    const int n = static_cast<int>(std::ceil(travel / b2_maxTranslation));
+    if (n <= maxSubSteps) return n;
+    if (!m_warnedClipped) {
+        m_warnedClipped = true;
+        Log::Warning(Log::Str("physics: '", which->gameObject()->name(), "' moves at ",
+                              PhysicsUnits::FromBox2D(fastest), " units/s, faster than ", maxSubSteps,
+                              " sub-steps let through; Box2D clips it"));
+    }
+    return maxSubSteps;
 }
 
 void PhysicsWorld::PostStep() {
@@ -197,10 +226,18 @@ Collision2D MakeCollision(const ContactEvent& e, Collider2D* self, Collider2D* o
 
 void Notify(Component* c, const ContactEvent& e, const Collision2D& collision, Collider2D* other) {
     switch (e.kind) {
-        case ContactEvent::Kind::CollisionEnter: c->OnCollisionEnter2D(collision); break;
-        case ContactEvent::Kind::CollisionExit: c->OnCollisionExit2D(collision); break;
-        case ContactEvent::Kind::TriggerEnter: c->OnTriggerEnter2D(other); break;
-        case ContactEvent::Kind::TriggerExit: c->OnTriggerExit2D(other); break;
+        case ContactEvent::Kind::CollisionEnter:
+            c->OnCollisionEnter2D(collision);
+            break;
+        case ContactEvent::Kind::CollisionExit:
+            c->OnCollisionExit2D(collision);
+            break;
+        case ContactEvent::Kind::TriggerEnter:
+            c->OnTriggerEnter2D(other);
+            break;
+        case ContactEvent::Kind::TriggerExit:
+            c->OnTriggerExit2D(other);
+            break;
     }
 }
 }  // namespace

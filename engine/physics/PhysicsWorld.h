@@ -20,13 +20,17 @@ struct ContactEvent;
 // steps once per physics step (after the components' FixedUpdate) by Time::fixedDeltaTime, so
 // scaled time and the step length together set the pace: a smaller fixedDeltaTime with a lower
 // timeScale gives a slow motion with finer steps. Around each step it syncs hand-moved
-// transforms and layer changes into Box2D, writes the bodies' poses back, guards against
+// transforms and layer changes into Box2D, splits the step when a body is too fast for one
+// Box2D step (see PhysicsUnits), writes the bodies' poses back, guards against
 // non-finite values and then delivers the recorded contacts to the components, since Box2D
 // forbids changing bodies inside its callbacks.
 class PhysicsWorld {
 public:
     static constexpr int velocityIterations = 8;
     static constexpr int positionIterations = 3;
+    // A step whose fastest body would travel farther than Box2D lets it in one step runs as
+    // this many equal Box2D steps at most (beyond it the speed is clipped, and logged).
+    static constexpr int maxSubSteps = 32;
 
     static PhysicsWorld& Instance();
     // Back to an empty world with default gravity and layer matrix (tests). Live colliders and
@@ -35,6 +39,8 @@ public:
 
     void Step(float dt);
     bool stepping() const { return m_stepping; }
+    // Box2D steps the last Step ran as (1 unless a body was too fast for one).
+    int lastSubSteps() const { return m_lastSubSteps; }
     b2World* native() { return m_world.get(); }
 
     Vector2 gravity() const { return m_gravity; }
@@ -63,6 +69,7 @@ private:
     void Detach();
     void UpdateHook();
     void PreStep(float dt);
+    int SubStepsFor(float dt);
     void PostStep();
     void Dispatch();
     static void Deliver(const ContactEvent& e, bool sideA);
@@ -79,6 +86,8 @@ private:
     bool m_refilterAll = false;
     uint64_t m_layerChangesSeen = ~uint64_t{0};
     bool m_stepping = false;
+    int m_lastSubSteps = 1;
+    bool m_warnedClipped = false;
 };
 
 }  // namespace engine

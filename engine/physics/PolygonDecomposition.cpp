@@ -14,9 +14,7 @@ using Path = PolygonDecomposition::Path;
 float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
 // Relative tolerance for "turns left": scale-aware so large planets and small props both work.
-float TurnTolerance(Vector2 a, Vector2 b, Vector2 c) {
-    return 1e-6f * ((b - a).Magnitude() * (c - b).Magnitude());
-}
+float TurnTolerance(Vector2 a, Vector2 b, Vector2 c) { return 1e-6f * ((b - a).Magnitude() * (c - b).Magnitude()); }
 
 bool InsideTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
     return Cross(a, b, p) >= 0.f && Cross(b, c, p) >= 0.f && Cross(c, a, p) >= 0.f;
@@ -74,7 +72,7 @@ bool ConvexIndexed(const Path& pts, const Index& poly) {
 Index Join(const Index& p, size_t a, const Index& q, size_t b) {
     Index out;
     for (size_t k = 0; k < p.size(); ++k) out.push_back(p[(a + 1 + k) % p.size()]);  // j ... i
-    for (size_t k = 2; k < q.size(); ++k) out.push_back(q[(b + k) % q.size()]);       // after i ... before j
+    for (size_t k = 2; k < q.size(); ++k) out.push_back(q[(b + k) % q.size()]);      // after i ... before j
     return out;
 }
 

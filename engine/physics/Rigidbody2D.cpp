@@ -1,9 +1,9 @@
 #include "engine/physics/Rigidbody2D.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <box2d/box2d.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,9 +22,12 @@ Vector2 V(const b2Vec2& v) { return PhysicsUnits::FromBox2D(v); }
 
 b2BodyType ToBox2D(Rigidbody2D::BodyType type) {
     switch (type) {
-        case Rigidbody2D::BodyType::Kinematic: return b2_kinematicBody;
-        case Rigidbody2D::BodyType::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case Rigidbody2D::BodyType::Kinematic:
+            return b2_kinematicBody;
+        case Rigidbody2D::BodyType::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
@@ -152,9 +155,7 @@ void Rigidbody2D::SetPosition(Vector2 position) {
     m_snapshot.Capture(t);
 }
 
-float Rigidbody2D::rotation() const {
-    return m_body ? m_body->GetAngle() * Mathf::Rad2Deg : transform()->rotation();
-}
+float Rigidbody2D::rotation() const { return m_body ? m_body->GetAngle() * Mathf::Rad2Deg : transform()->rotation(); }
 
 void Rigidbody2D::SetRotation(float degrees) {
     if (!Guard(Finite(degrees), "rotation")) return;
@@ -292,7 +293,8 @@ int Rigidbody2D::GetContacts(ContactPoint2D* buffer, int capacity) const {
         b2WorldManifold world;
         c->GetWorldManifold(&world);
         const b2Manifold* manifold = c->GetManifold();
-        const Vector2 normal = selfIsA ? -Vector2{world.normal.x, world.normal.y} : Vector2{world.normal.x, world.normal.y};
+        const Vector2 normal =
+            selfIsA ? -Vector2{world.normal.x, world.normal.y} : Vector2{world.normal.x, world.normal.y};
         const Vector2 relative = V(m_body->GetLinearVelocity() - edge->other->GetLinearVelocity());
         for (int i = 0; i < manifold->pointCount && n < capacity; ++i) {
             ContactPoint2D& p = buffer[n++];
@@ -368,7 +370,6 @@ void Rigidbody2D::BeforeStep(float dt) {
         m_snapshot.Capture(t);
     }
     if (!(dt > 0.f)) return;
-    WarnIfTooFast(dt);
     if (m_hasMovePosition) {
         m_savedVelocity = V(m_body->GetLinearVelocity());
         m_body->SetLinearVelocity(B((m_movePosition - V(m_body->GetPosition())) / dt));
@@ -377,16 +378,6 @@ void Rigidbody2D::BeforeStep(float dt) {
         m_savedAngularVelocity = m_body->GetAngularVelocity();
         m_body->SetAngularVelocity((m_moveRotation * Mathf::Deg2Rad - m_body->GetAngle()) / dt);
     }
-}
-
-void Rigidbody2D::WarnIfTooFast(float dt) {
-    if (m_warnedTooFast || m_body->GetType() != b2_dynamicBody) return;
-    const float speed = velocity().Magnitude();
-    const float limit = PhysicsUnits::MaxSpeed(dt);
-    if (speed <= limit) return;
-    m_warnedTooFast = true;
-    Log::Warning(Log::Str("physics: '", gameObject()->name(), "' moves at ", speed, " units/s, above the ", limit,
-                          " units/s that a ", dt, " s step lets through; Box2D clips it"));
 }
 
 bool Rigidbody2D::AfterStep() {

@@ -18,8 +18,7 @@ class Collider2D;
 // created, writes position and rotation back to the transform after every physics step, and is
 // teleported when the transform is moved by hand between steps. Angles are in degrees, angular
 // velocity in degrees per second; drag is Box2D damping (v <- v / (1 + h * drag)).
-// Box2D caps a body's travel per step (PhysicsUnits::MaxSpeed); a body handed a faster velocity
-// is logged once, since Box2D would clip it silently.
+// Box2D caps a body's travel per step; PhysicsWorld sub-steps so that no speed is clipped.
 class Rigidbody2D : public Component {
 public:
     enum class BodyType { Dynamic, Kinematic, Static };
@@ -107,7 +106,6 @@ private:
     void AdoptChildColliders();
     void RefreshMass();
     void BeforeStep(float dt);
-    void WarnIfTooFast(float dt);
     bool AfterStep();  // true when the body froze for the first time
     void WriteTransform();
     bool Freeze(const char* what);  // true on the first freeze (logged)
@@ -127,7 +125,6 @@ private:
     CollisionDetectionMode m_detection = CollisionDetectionMode::Discrete;
     bool m_simulated = true;
     bool m_hadNonFinite = false;
-    bool m_warnedTooFast = false;
     bool m_hasMovePosition = false;
     bool m_hasMoveRotation = false;
     Vector2 m_movePosition;

@@ -1,9 +1,8 @@
 // Units, steps and time, transform syncing, polygon paths, queries and the non-finite guard.
-#include "PhysicsFixture.h"
-
 #include <functional>
 #include <string>
 
+#include "PhysicsFixture.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics.h"
@@ -95,7 +94,7 @@ TEST_F(PhysicsTest, BodyFollowsItsTransform) {
     // Turning the parent moves the body before the next step; the velocity is kept.
     pivot->transform()->SetRotation(0.f);
     Frames(1);
-    EXPECT_NEAR(ball->position().x, 0.02f, 1e-3f);   // local (0, 4.98) unturned, then one step
+    EXPECT_NEAR(ball->position().x, 0.02f, 1e-3f);  // local (0, 4.98) unturned, then one step
     EXPECT_NEAR(ball->position().y, -5.02f, 1e-3f);
     EXPECT_NEAR(ball->velocity().x, 1.f, 1e-5f);
     // Kinematic bodies are not moved by gravity.
@@ -134,7 +133,8 @@ TEST_F(PhysicsTest, ConcavePathBecomesSolidOutlineOrConvexPieces) {
     // A cup: the ball dropped into it lands on its inner floor at y = 1.
     GameObject* cup = GameObject::Create("cup");
     auto* poly = cup->AddComponent<PolygonCollider2D>();
-    poly->SetPath(1, {{-3.f, 0.f}, {3.f, 0.f}, {3.f, 4.f}, {2.f, 4.f}, {2.f, 1.f}, {-2.f, 1.f}, {-2.f, 4.f}, {-3.f, 4.f}});
+    poly->SetPath(1,
+                  {{-3.f, 0.f}, {3.f, 0.f}, {3.f, 4.f}, {2.f, 4.f}, {2.f, 1.f}, {-2.f, 1.f}, {-2.f, 4.f}, {-3.f, 4.f}});
     EXPECT_EQ(poly->pathCount(), 2);  // path 0 keeps the default square, inside the floor
     poly->SetPath(0, {});
     EXPECT_EQ(poly->shapeCount(), 1);  // one loop
@@ -273,7 +273,6 @@ TEST_F(PhysicsTest, NonFiniteValuesFreezeTheBodyOnce) {
     EXPECT_EQ(raised, 2);
 }
 
-
 // A static collider moved by a script between steps (itself or any parent, by any setter) is
 // where its transform says at the next step; one left alone stays put.
 TEST_F(PhysicsTest, StaticColliderMovedByAScriptIsSyncedBeforeTheNextStep) {
@@ -289,13 +288,20 @@ TEST_F(PhysicsTest, StaticColliderMovedByAScriptIsSyncedBeforeTheNextStep) {
         std::function<void(Transform* root, Transform* parent, Transform* self, Transform* other)> move;
     };
     const std::vector<Case> cases = {
-        {"itself", [](Transform*, Transform*, Transform* self, Transform*) { self->SetPosition({4.f, 3.f, 0.f}); }},
-        {"its parent", [](Transform*, Transform* parent, Transform*, Transform*) { parent->SetLocalPosition({4.f, 3.f, 0.f}); }},
+        {"itself",
+         [](Transform*, Transform*, Transform* self, Transform*) {
+             self->SetPosition({4.f, 3.f, 0.f});
+         }},
+        {"its parent",
+         [](Transform*, Transform* parent, Transform*, Transform*) {
+             parent->SetLocalPosition({4.f, 3.f, 0.f});
+         }},
         {"its root turned",
          [](Transform* root, Transform*, Transform*, Transform*) { root->SetLocalRotation(-53.13010235f); }},
         {"a new parent",
          [](Transform*, Transform*, Transform* self, Transform* other) { self->SetParent(other, false); }},
-        {"the same pose written", [](Transform*, Transform*, Transform* self, Transform*) { self->SetPosition(self->position()); }},
+        {"the same pose written",
+         [](Transform*, Transform*, Transform* self, Transform*) { self->SetPosition(self->position()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

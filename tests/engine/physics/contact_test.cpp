@@ -1,6 +1,8 @@
 // Bounces, tunnelling, contact dispatch and the data it carries, triggers, layers, materials.
-#include "PhysicsFixture.h"
+#include <algorithm>
+#include <cmath>
 
+#include "PhysicsFixture.h"
 #include "engine/core/Object.h"
 #include "engine/physics/PhysicsUnits.h"
 
@@ -25,19 +27,65 @@ TEST_F(PhysicsTest, BouncinessCombinesAsTheMaximum) {
 }
 
 TEST_F(PhysicsTest, FastBallNeverTunnelsThroughThinGround) {
-    for (float dt : {0.02f, 0.005f, 0.001f}) {
+    struct Shot {
+        float speed, degreesBelowLevel, dt;
+    };
+    // Up to far beyond the game's fastest launch, straight down and grazing, at the usual step,
+    // at the step slow motion restores and within a slow motion.
+    for (const Shot shot : {Shot{500.f, 90.f, 0.02f},
+                            {500.f, 90.f, 0.001f},
+                            {1500.f, 90.f, 1.f / 60.f},
+                            {4000.f, 90.f, 0.02f},
+                            {1500.f, 20.f, 1.f / 60.f},
+                            {4000.f, 8.f, 0.02f}}) {
         SetUp();
-        Time::fixedDeltaTime = dt;
+        Time::fixedDeltaTime = shot.dt;
         Ground(0.f, 0, 0.05f);
-        Rigidbody2D* ball = Ball({0.3f, 3.f}, 0.1f);
-        ball->SetVelocity({0.f, -500.f});
+        const float a = shot.degreesBelowLevel * 0.017453292f;
+        const Vector2 direction{std::cos(a), -std::sin(a)};
+        // Starts one step's travel away (at most 15 units) so that the first step reaches the ground.
+        const float away = std::min(shot.speed * shot.dt, 15.f);
+        Rigidbody2D* ball = Ball(Vector2{-10.f, 0.5f} - direction * away, 0.15f);
+        ball->SetGravityScale(0.f);
+        ball->SetVelocity(direction * shot.speed);
         float lowest = 3.f;
-        for (int i = 0; i < 100; ++i) {
-            PhysicsWorld::Instance().Step(dt);
+        for (int i = 0; i < 40; ++i) {
+            PhysicsWorld::Instance().Step(shot.dt);
             lowest = std::min(lowest, ball->position().y);
         }
-        EXPECT_GT(lowest, 0.f) << "dt " << dt;
-        EXPECT_EQ(ball->GetComponent<Recorder>()->enters.size(), 1u);
+        EXPECT_GT(lowest, 0.f) << shot.speed << " at " << shot.degreesBelowLevel << " dt " << shot.dt;
+        EXPECT_EQ(ball->GetComponent<Recorder>()->enters.size(), 1u) << shot.speed;
+    }
+}
+
+TEST_F(PhysicsTest, EverySpeedIsTheSpeedTheBodyMovesAt) {
+    // From a gentle drive to far past the fastest launch of the game's tuning, at the usual step,
+    // the step after a slow motion and a slow-motion step: one step moves speed x step, and the
+    // speed comes out as it went in (Box2D alone clips anything over 2 m per step).
+    for (float dt : {1.f / 60.f, 0.02f, 0.001f}) {
+        for (float speed : {50.f, 120.f, 480.f, 1500.f, 4000.f}) {
+            SetUp();
+            Rigidbody2D* ball = Ball({0.f, 100.f}, 0.15f);
+            ball->SetGravityScale(0.f);
+            const Vector2 velocity = Vector2{0.8910065f, 0.45399052f} * speed;  // a 27 degree drive
+            ball->SetVelocity(velocity);
+            PhysicsWorld::Instance().Step(dt);
+            const Vector2 moved = ball->position() - Vector2{0.f, 100.f};
+            EXPECT_NEAR(moved.x, velocity.x * dt, 1e-3f * speed * dt + 1e-4f) << speed << " dt " << dt;
+            EXPECT_NEAR(moved.y, velocity.y * dt, 1e-3f * speed * dt + 1e-4f) << speed << " dt " << dt;
+            EXPECT_NEAR(ball->velocity().Magnitude(), speed, 1e-3f * speed) << speed << " dt " << dt;
+        }
+    }
+}
+
+TEST_F(PhysicsTest, ABallRestsOnTheGroundWhereItIsDrawn) {
+    Ground(0.f);
+    for (float radius : {0.15f, 0.5f}) {
+        Rigidbody2D* ball = Ball({static_cast<float>(radius * 20.f), 1.f}, radius);
+        Frames(150);
+        // Box2D's skin and slop are a few hundredths of a unit here: the drawn ball touches the line.
+        EXPECT_NEAR(ball->position().y, radius, 2e-3f) << radius;
+        EXPECT_LT(ball->velocity().Magnitude(), 1e-2f);
     }
 }
 
@@ -61,8 +109,8 @@ TEST_F(PhysicsTest, CollisionIsDispatchedAfterTheStepWithThePreImpactVelocity) {
     EXPECT_EQ(hit.rigidbody, nullptr);
     ASSERT_GE(hit.contactCount, 1);
     EXPECT_NEAR(hit.GetContact(0).normal.y, 1.f, 1e-3f);  // from the ground toward the ball
-    // On the ground's outline, within the slop Box2D lets shapes sink into each other.
-    EXPECT_NEAR(hit.GetContact(0).point.y, 0.f, PhysicsUnits::FromBox2D(b2_linearSlop));
+    // On the ground's outline, within what Box2D lets a swept shape sink in (a few slops).
+    EXPECT_NEAR(hit.GetContact(0).point.y, 0.f, 2.f * PhysicsUnits::FromBox2D(b2_linearSlop));
     EXPECT_GT(hit.GetContact(0).normalImpulse, 0.f);
     // The ground hears the same contact from its side.
     ASSERT_EQ(groundRec->enters.size(), 1u);
