@@ -238,6 +238,9 @@ void GameManager::UpdateWorld() {
     WorldElement::ReactivateALL();
     if (m_planet) engine::Object::Destroy(m_planet->gameObject());
     m_planet = nullptr;
+    // The last green goes with its planet: the next drive must not turn its hole back.
+    m_lastPlayground = nullptr;
+    m_basketTurned = false;
     const auto& planets = ApplicationManager::assets().planets;
     const int worldId = ApplicationManager::datas().selectedWorldId();
     if (worldId < 0 || worldId >= static_cast<int>(planets.size())) return;

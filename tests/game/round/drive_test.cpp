@@ -243,3 +243,38 @@ TEST_F(RoundTest, ASecondLapAddsThreeHundredSixtyDegreesAndOneCircumference) {
 
 }  // namespace
 }  // namespace roundtest
+
+namespace roundtest {
+namespace {
+
+// A drive that came to rest on a green behind its hole (the hole is turned to the near side),
+// then a change of planet: the next drive turned the destroyed planet's hole back, writing into
+// freed memory (a crash after travel; the sanitized build reports it at once).
+TEST_F(RoundTest, TheNextDriveOnANewPlanetLeavesTheOldPlanetsGreenAlone) {
+    BuildWorld();
+    PlaygroundMesh* first = nullptr;
+    float firstMiddle = 1e9f;
+    for (PlaygroundMesh* g : engine::Runtime::Instance().FindObjectsOfType<PlaygroundMesh>()) {
+        float middle = 0.f, width = 0.f;
+        g->GetLimits(middle, width);
+        if (!g->isFlying && middle > 0.f && middle < firstMiddle) first = g, firstMiddle = middle;
+    }
+    ASSERT_NE(first, nullptr);
+    Drive(24.f);
+    ASSERT_TRUE(FramesUntil([&] { return gm->totalRotation() > firstMiddle + 1.f; }, 20.0));
+    ASSERT_EQ(gm->gameState(), GameManager::GameState::Fairway);
+    gm->PlaygroundLanding(first);
+    ASSERT_EQ(gm->gameState(), GameManager::GameState::Playground);
+    ASSERT_NEAR(first->holePos, 0.2f, 1e-6f);  // turned toward the ball's side
+    gm->StopGame();  // the player gives up on the green
+    Seconds(3.0);
+    gm->ResetGame();
+    m_app->datas().SetSelectedWorldId(1);
+    gm->UpdateWorld();
+    Frames(2);
+    Drive(24.f);
+    EXPECT_EQ(gm->gameState(), GameManager::GameState::Fairway);
+}
+
+}  // namespace
+}  // namespace roundtest
