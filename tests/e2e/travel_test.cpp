@@ -69,9 +69,12 @@ TEST_P(TravelRun, OrbitPromptTakesTheAutoplayToTheSecondPlanetUnlessToldToStay) 
         if (HasScreen(rounds[i], "OrbitPanel")) prompt = i;
     ASSERT_LT(prompt, rounds.size()) << "no orbit prompt in " << rounds.size() << " rounds";
     // The orbit itself ends no round: the prompt is listed with the first round played after it.
+    // Going on, the second planet's goals may be reached within the run too: never back to the first.
     for (size_t i = 0; i < rounds.size(); ++i) {
-        const int expected = stay || i < prompt ? 0 : 1;
-        EXPECT_EQ(rounds[i]["world"], expected) << i << ": " << rounds[i].dump();
+        if (stay || i < prompt)
+            EXPECT_EQ(rounds[i]["world"], 0) << i << ": " << rounds[i].dump();
+        else
+            EXPECT_GE(rounds[i]["world"], 1) << i << ": " << rounds[i].dump();
     }
 }
 
