@@ -273,11 +273,19 @@ TEST_F(PlaneteeRun, AutoplayCompletesTwentyRounds) {
     const json r = ReadReport(Path("report.json"));
     ASSERT_TRUE(r.is_object());
     ASSERT_EQ(r["rounds"].size(), 20u) << r.dump();
+    // A fresh folder starts with no coins; each entry's earned and spent coins account for the change.
+    uint64_t balance = 0, earned = 0;
     for (const json& round : r["rounds"]) {
         EXPECT_GE(round["score"].get<int>(), 0);
         EXPECT_GE(round["lastEarnedCoins"].get<int>(), 0);
         EXPECT_GE(round["putts"].get<int>(), 0);
+        EXPECT_EQ(round["coins"].get<uint64_t>(),
+                  balance + round["coinsEarned"].get<uint64_t>() - round["coinsSpent"].get<uint64_t>())
+            << round.dump();
+        balance = round["coins"].get<uint64_t>();
+        earned += round["coinsEarned"].get<uint64_t>();
     }
+    EXPECT_GT(earned, 0u);
     EXPECT_NE(out.find("autoplay: 20 rounds played"), std::string::npos) << out;
 }
 
