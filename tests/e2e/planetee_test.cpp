@@ -274,8 +274,16 @@ TEST_F(PlaneteeRun, AutoplayCompletesTwentyRounds) {
     ASSERT_TRUE(r.is_object());
     ASSERT_EQ(r["rounds"].size(), 20u) << r.dump();
     // A fresh folder starts with no coins; each entry's earned and spent coins account for the change.
+    // Without an orbit in between, a drive starts from the store's values the previous entry read.
     uint64_t balance = 0, earned = 0;
+    const json* previous = nullptr;
     for (const json& round : r["rounds"]) {
+        if (previous) {
+            const json drive = {{"world", (*previous)["world"]}, {"goal", (*previous)["goal"]},
+                                {"levels", (*previous)["levels"]}};
+            EXPECT_EQ(round["drive"], drive) << round.dump();
+        }
+        previous = &round;
         EXPECT_GE(round["score"].get<int>(), 0);
         EXPECT_GE(round["lastEarnedCoins"].get<int>(), 0);
         EXPECT_GE(round["putts"].get<int>(), 0);

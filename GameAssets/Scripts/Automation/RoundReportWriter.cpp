@@ -57,6 +57,7 @@ void RoundReportWriter::Update() {
         m_gameManagerId = m_gameManager ? m_gameManager->GetInstanceID() : 0;
     }
     const bool playing = m_gameManager && m_gameManager->isPlaying();
+    if (playing && !m_wasPlaying) m_drive = ReadDrive();
     if (playing && !m_wasPlaying && m_lastEntryOpen) {
         CloseLastEntry();
         Write();
@@ -69,6 +70,18 @@ void RoundReportWriter::OnScreenOpened(const std::string& name) {
         m_entries.back().screens.push_back(name);
     else
         m_pendingScreens.push_back(name);
+}
+
+RoundReportWriter::Entry::Drive RoundReportWriter::ReadDrive() {
+    Entry::Drive drive;
+    if (!ApplicationManager::isInitialized()) return drive;
+    const GameDatas& datas = ApplicationManager::datas();
+    drive.world = datas.selectedWorldId();
+    drive.goal = datas.GetWorldCurrentGoal(drive.world);
+    drive.levels[0] = datas.strengthLevel();
+    drive.levels[1] = datas.speedLevel();
+    drive.levels[2] = datas.bounceLevel();
+    return drive;
 }
 
 // Looked at every frame: a purchase and a payment in the same frame would cancel out, which no
@@ -120,6 +133,7 @@ const char* RoundReportWriter::StopKind(const GameManager& gm) {
 void RoundReportWriter::OnRoundReport(const GameManager::RoundReport& report) {
     Entry entry;
     entry.report = report;
+    entry.drive = m_drive;
     entry.distance = report.score;
     entry.stop = "Stop";
     if (const GameManager* gm = FindGameManager()) {
@@ -156,6 +170,9 @@ std::string RoundReportWriter::Format(const std::vector<Entry>& entries) {
         j["coinsEarned"] = e.coinsEarned;
         j["coinsSpent"] = e.coinsSpent;
         j["ball"] = e.ball;
+        j["drive"] = {{"world", e.drive.world},
+                      {"goal", e.drive.goal},
+                      {"levels", {e.drive.levels[0], e.drive.levels[1], e.drive.levels[2]}}};
         j["screens"] = e.screens;
         if (e.violations >= 0) j["violations"] = e.violations;
         out += i == 0 ? "\n  " : ",\n  ";

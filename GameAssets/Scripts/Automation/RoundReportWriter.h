@@ -16,7 +16,9 @@ namespace Game::Automation {
 // speed, bounce]) of the selected planet, `diamonds`, `world` (the selected planet) and `goal`
 // (its goal index), `coinsEarned` and `coinsSpent` (every rise and fall of the selected planet's
 // balance since the previous entry was read: the round's pay, gifts and rewards, upgrades bought;
-// a change of planet is neither) and `ball` (the selected ball); then `screens`, the class names
+// a change of planet is neither), `ball` (the selected ball) and `drive` ({"world", "goal",
+// "levels"}: the same values as the round's own drive started; an orbit drive and a travel may
+// come between the previous entry and this one); then `screens`, the class names
 // of the panels and popups opened since the previous round, in order (the end-of-round screens of
 // a round count toward it). With --monkey, `violations` counts the invariant violations seen
 // since the start. The file is rewritten atomically after every round and at quit, so it is
@@ -36,6 +38,12 @@ public:
         int world = 0;
         int goal = 0;
         int levels[3] = {0, 0, 0};
+        // The store's values when the round's drive started.
+        struct Drive {
+            int world = 0;
+            int goal = 0;
+            int levels[3] = {0, 0, 0};
+        } drive;
         uint64_t coinsEarned = 0;
         uint64_t coinsSpent = 0;
         int ball = 0;
@@ -60,6 +68,7 @@ private:
     void OnScreenOpened(const std::string& name);
     // Reads the store's values into the last entry; it takes no more screens after that.
     void CloseLastEntry();
+    static Entry::Drive ReadDrive();
     // Adds the balance's change since the last look to the earned or spent coins.
     void TrackCoins();
     void Write();
@@ -71,6 +80,7 @@ private:
     const GameManager* m_gameManager = nullptr;
     uint64_t m_gameManagerId = 0;
     bool m_writeFailing = false;
+    Entry::Drive m_drive;  // of the drive under way or last started
     bool m_coinsTracked = false;
     int m_coinsWorld = 0;
     uint64_t m_lastCoins = 0;
