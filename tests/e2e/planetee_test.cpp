@@ -273,11 +273,27 @@ TEST_F(PlaneteeRun, AutoplayCompletesTwentyRounds) {
     const json r = ReadReport(Path("report.json"));
     ASSERT_TRUE(r.is_object());
     ASSERT_EQ(r["rounds"].size(), 20u) << r.dump();
+    // A fresh folder starts with no coins; each entry's earned and spent coins account for the change.
+    // Without an orbit in between, a drive starts from the store's values the previous entry read.
+    uint64_t balance = 0, earned = 0;
+    const json* previous = nullptr;
     for (const json& round : r["rounds"]) {
+        if (previous) {
+            const json drive = {{"world", (*previous)["world"]}, {"goal", (*previous)["goal"]},
+                                {"levels", (*previous)["levels"]}};
+            EXPECT_EQ(round["drive"], drive) << round.dump();
+        }
+        previous = &round;
         EXPECT_GE(round["score"].get<int>(), 0);
         EXPECT_GE(round["lastEarnedCoins"].get<int>(), 0);
         EXPECT_GE(round["putts"].get<int>(), 0);
+        EXPECT_EQ(round["coins"].get<uint64_t>(),
+                  balance + round["coinsEarned"].get<uint64_t>() - round["coinsSpent"].get<uint64_t>())
+            << round.dump();
+        balance = round["coins"].get<uint64_t>();
+        earned += round["coinsEarned"].get<uint64_t>();
     }
+    EXPECT_GT(earned, 0u);
     EXPECT_NE(out.find("autoplay: 20 rounds played"), std::string::npos) << out;
 }
 

@@ -89,6 +89,7 @@ AutoPlayer* AutoPlayer::Install(int rounds, uint32_t seed, bool monkey) {
         for (std::string word; std::getline(list, word, ',');) {
             if (word == "stay") player->options.stayOnOrbit = true;
             if (word == "skip-videos") player->options.skipVideos = true;
+            if (word == "hold-levels") player->options.holdLevels = true;
         }
     }
     if (monkey) {

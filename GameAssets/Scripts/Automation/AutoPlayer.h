@@ -45,10 +45,12 @@ public:
     static AutoPlayer* Install(int rounds, uint32_t seed, bool monkey = false);
 
     // Choices a run can change (the environment variable PLANETEE_AUTOPLAY lists them by name,
-    // comma-separated: "stay" answers the orbit prompt with stay, "skip-videos" skips rewarded videos).
+    // comma-separated: "stay" answers the orbit prompt with stay, "skip-videos" skips rewarded videos,
+    // "hold-levels" never buys upgrades, so a run keeps the levels its save starts with).
     struct Options {
         bool stayOnOrbit = false;
         bool skipVideos = false;
+        bool holdLevels = false;
     };
 
     int rounds = 0;

@@ -60,7 +60,7 @@ bool AnswerHome(AutoPlayer& player) {
         g_visitRound = player.roundsPlayed();
         g_purchasesThisVisit = 0;
     }
-    if (g_purchasesThisVisit >= kPurchasesPerVisit) return false;
+    if (player.options.holdLevels || g_purchasesThisVisit >= kPurchasesPerVisit) return false;
     UIShopButton* cheapest = CheapestAffordable(*panel);
     if (!cheapest || !cheapest->m_button) return false;
     // Waits (the drive with it) until the buttons have slid in and a finger is free.

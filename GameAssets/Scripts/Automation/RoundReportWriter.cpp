@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ApplicationManager.h"
-#include "Game/Entities/Ball.h"
 #include "Automation/InvariantChecker.h"
+#include "Game/Entities/Ball.h"
 #include "UI/AUIManager.h"
 #include "UI/RewardedVideoPlaceholder.h"
 #include "engine/core/GameObject.h"
@@ -51,11 +51,13 @@ void RoundReportWriter::OnApplicationQuit() {
 
 // A new drive closes the previous round's entry.
 void RoundReportWriter::Update() {
+    TrackCoins();
     if (!m_gameManager || !engine::Object::IsAlive(m_gameManagerId)) {
         m_gameManager = FindGameManager();
         m_gameManagerId = m_gameManager ? m_gameManager->GetInstanceID() : 0;
     }
     const bool playing = m_gameManager && m_gameManager->isPlaying();
+    if (playing && !m_wasPlaying) m_drive = ReadDrive();
     if (playing && !m_wasPlaying && m_lastEntryOpen) {
         CloseLastEntry();
         Write();
@@ -70,12 +72,47 @@ void RoundReportWriter::OnScreenOpened(const std::string& name) {
         m_pendingScreens.push_back(name);
 }
 
+RoundReportWriter::Entry::Drive RoundReportWriter::ReadDrive() {
+    Entry::Drive drive;
+    if (!ApplicationManager::isInitialized()) return drive;
+    const GameDatas& datas = ApplicationManager::datas();
+    drive.world = datas.selectedWorldId();
+    drive.goal = datas.GetWorldCurrentGoal(drive.world);
+    drive.levels[0] = datas.strengthLevel();
+    drive.levels[1] = datas.speedLevel();
+    drive.levels[2] = datas.bounceLevel();
+    return drive;
+}
+
+// Looked at every frame: a purchase and a payment in the same frame would cancel out, which no
+// screen does.
+void RoundReportWriter::TrackCoins() {
+    if (!ApplicationManager::isInitialized()) return;
+    const GameDatas& datas = ApplicationManager::datas();
+    const uint64_t coins = datas.coins();
+    const int world = datas.selectedWorldId();
+    if (m_coinsTracked && world == m_coinsWorld) {
+        if (coins > m_lastCoins)
+            m_coinsEarned += coins - m_lastCoins;
+        else
+            m_coinsSpent += m_lastCoins - coins;
+    }
+    m_coinsTracked = true;
+    m_coinsWorld = world;
+    m_lastCoins = coins;
+}
+
 void RoundReportWriter::CloseLastEntry() {
     if (!m_lastEntryOpen || m_entries.empty()) return;
     m_lastEntryOpen = false;
     if (!ApplicationManager::isInitialized()) return;
     const GameDatas& datas = ApplicationManager::datas();
     Entry& e = m_entries.back();
+    TrackCoins();
+    e.coinsEarned = m_coinsEarned;
+    e.coinsSpent = m_coinsSpent;
+    m_coinsEarned = m_coinsSpent = 0;
+    e.ball = datas.selectedBallId();
     e.coins = datas.coins();
     e.diamonds = datas.diamonds();
     e.world = datas.selectedWorldId();
@@ -96,6 +133,7 @@ const char* RoundReportWriter::StopKind(const GameManager& gm) {
 void RoundReportWriter::OnRoundReport(const GameManager::RoundReport& report) {
     Entry entry;
     entry.report = report;
+    entry.drive = m_drive;
     entry.distance = report.score;
     entry.stop = "Stop";
     if (const GameManager* gm = FindGameManager()) {
@@ -129,6 +167,12 @@ std::string RoundReportWriter::Format(const std::vector<Entry>& entries) {
         j["world"] = e.world;
         j["goal"] = e.goal;
         j["levels"] = {e.levels[0], e.levels[1], e.levels[2]};
+        j["coinsEarned"] = e.coinsEarned;
+        j["coinsSpent"] = e.coinsSpent;
+        j["ball"] = e.ball;
+        j["drive"] = {{"world", e.drive.world},
+                      {"goal", e.drive.goal},
+                      {"levels", {e.drive.levels[0], e.drive.levels[1], e.drive.levels[2]}}};
         j["screens"] = e.screens;
         if (e.violations >= 0) j["violations"] = e.violations;
         out += i == 0 ? "\n  " : ",\n  ";

@@ -14,11 +14,16 @@ namespace Game::Automation {
 // ("Stop", "StopInWater", "StopInPlayground" or "StopInHole"). The store's values follow, read once
 // the round is over (when the next drive starts, or at quit): `coins` and `levels` ([strength,
 // speed, bounce]) of the selected planet, `diamonds`, `world` (the selected planet) and `goal`
-// (its goal index); then `screens`, the class names of the panels and popups opened since the
-// previous round, in order (the end-of-round screens of a round count toward it). With --monkey, `violations` counts the
-// invariant violations seen since the start. The file is rewritten atomically
-// after every round and at quit, so it is complete whenever the process ends. The same rounds
-// give the same bytes.
+// (its goal index), `coinsEarned` and `coinsSpent` (every rise and fall of the selected planet's
+// balance since the previous entry was read: the round's pay, gifts and rewards, upgrades bought;
+// a change of planet is neither), `ball` (the selected ball) and `drive` ({"world", "goal",
+// "levels"}: the same values as the round's own drive started; an orbit drive and a travel may
+// come between the previous entry and this one); then `screens`, the class names
+// of the panels and popups opened since the previous round, in order (the end-of-round screens of
+// a round count toward it). With --monkey, `violations` counts the invariant violations seen
+// since the start. The file is rewritten atomically after every round and at quit, so it is
+// complete whenever the process ends, and a reader can follow a run's progress by it. The same
+// rounds give the same bytes.
 class RoundReportWriter : public engine::Component {
 public:
     // Creates the writer on an object that lives across scenes.
@@ -33,6 +38,15 @@ public:
         int world = 0;
         int goal = 0;
         int levels[3] = {0, 0, 0};
+        // The store's values when the round's drive started.
+        struct Drive {
+            int world = 0;
+            int goal = 0;
+            int levels[3] = {0, 0, 0};
+        } drive;
+        uint64_t coinsEarned = 0;
+        uint64_t coinsSpent = 0;
+        int ball = 0;
         std::vector<std::string> screens;
         int violations = -1;  // invariant violations so far, with --monkey; -1 leaves the field out
     };
@@ -54,6 +68,9 @@ private:
     void OnScreenOpened(const std::string& name);
     // Reads the store's values into the last entry; it takes no more screens after that.
     void CloseLastEntry();
+    static Entry::Drive ReadDrive();
+    // Adds the balance's change since the last look to the earned or spent coins.
+    void TrackCoins();
     void Write();
 
     std::vector<Entry> m_entries;
@@ -63,6 +80,12 @@ private:
     const GameManager* m_gameManager = nullptr;
     uint64_t m_gameManagerId = 0;
     bool m_writeFailing = false;
+    Entry::Drive m_drive;  // of the drive under way or last started
+    bool m_coinsTracked = false;
+    int m_coinsWorld = 0;
+    uint64_t m_lastCoins = 0;
+    uint64_t m_coinsEarned = 0;
+    uint64_t m_coinsSpent = 0;
 };
 
 }  // namespace Game::Automation

@@ -157,6 +157,24 @@ TEST_F(TravelAndPopupsTest, DailyGiftCloseRunsTheOfflineCheckOnce) {
     EXPECT_TRUE(popup->m_closeAnimButton->isInteractable());
 }
 
+// The launch's trusted time answers after the home panel has shown (the request goes out with the
+// scene's load): the first day's gift is granted when it arrives, once.
+TEST_F(TravelAndPopupsTest, DailyGiftFollowsATrustedTimeThatArrivesAtHome) {
+    auto* popup = Popup<MS::DailyGiftPopup>();
+    ASSERT_FALSE(Shown(popup));
+    const uint64_t coins = datas().coins();
+    const int diamonds = datas().diamonds();
+    Game::ApplicationManager::newDay = true;
+    Game::ApplicationManager::onUTCTimeUpdated.Invoke();
+    Frames(1);
+    EXPECT_TRUE(Shown(popup));
+    EXPECT_EQ(datas().coins(), coins + 10'000);
+    EXPECT_EQ(datas().diamonds(), diamonds + 100);
+    EXPECT_FALSE(Game::ApplicationManager::newDay);
+    Game::ApplicationManager::onUTCTimeUpdated.Invoke();  // a later answer on the same day
+    EXPECT_EQ(datas().coins(), coins + 10'000);
+}
+
 TEST_F(TravelAndPopupsTest, RatingCountsOnceAndOpensOnlyAWebStorePage) {
     std::vector<std::string> opened;
     engine::UrlOpener::SetHandler([&](const std::string& url) {

@@ -396,8 +396,10 @@ void MainPanel::OnOfflineEarningsPopupClosed() {
     main->TryOpenPopup<OfflineEarningNotificationPopup>();
 }
 
+// The launch's trusted time usually answers after the panel has shown: a new day's gift is granted
+// then, as on showing.
 void MainPanel::OnUTCTimeUpdated() {
-    if (m_isActivated) CheckOfflineEarning();
+    if (m_isActivated && !CheckDailyGift()) CheckOfflineEarning();
 }
 
 int32_t MainPanel::FreeGiftRemaining(uint32_t lastFreeGiftTime, uint32_t now) {
