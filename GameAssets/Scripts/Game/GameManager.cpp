@@ -17,6 +17,8 @@
 #include "Helpers/GeometryHelper.h"
 #include "Scene/MainScene/MainSceneManager.h"
 #include "Scene/MainScene/UI/Panels/MainPanel.h"
+#include "Scene/MainScene/UI/Popup/GiftWheel/GiftWheelPopup.h"
+#include "Scene/MainScene/UI/Popup/Jackpot/JackpotPopup.h"
 #include "UI/UISounds.h"
 #include "World/PlanetBuilder.h"
 #include "World/PlaygroundMesh.h"
@@ -142,6 +144,8 @@ void GameManager::Start() {
     if (m_basketerParent) m_basketerBasePosition = m_basketerParent->localPosition();
     BindDebugButtons(true);
     Ball::onMissionUpdate.Add(this, &GameManager::MissionUpdate);
+    Game::Scene::MainScene::UI::JackpotPopup::onMissionUpdate.Add(this, &GameManager::MissionUpdate);
+    Game::Scene::MainScene::UI::GiftWheelPopup::onMissionUpdate.Add(this, &GameManager::MissionUpdate);
     m_predictionDots.clear();
     if (m_predictionLocalPivot) m_predictionLocalPivot->gameObject()->GetComponentsInChildren(m_predictionDots, true);
     ReportMissionsAtStart();
@@ -226,6 +230,8 @@ void GameManager::OnDestroy() {
     }
     BindDebugButtons(false);
     Ball::onMissionUpdate.RemoveOwner(this);
+    Game::Scene::MainScene::UI::JackpotPopup::onMissionUpdate.RemoveOwner(this);
+    Game::Scene::MainScene::UI::GiftWheelPopup::onMissionUpdate.RemoveOwner(this);
     // Tweens are matched by address only, so the pivots need not be alive.
     engine::TweenManager::Instance().KillByTarget(m_ballPivot);
     engine::TweenManager::Instance().KillByTarget(m_cameraRig);
