@@ -82,12 +82,13 @@ int UIShopButton::AffordableLevels(const GameConfig& config, int level, uint64_t
 void UIShopButton::Refresh() {
     if (m_upgradeType == UpgradeType::GoldenBall || !ApplicationManager::isInitialized()) {
         SetCost(m_cost);
-        return;
+    } else {
+        level = ApplicationManager::datas().GetUpgradeLevel(static_cast<int>(m_upgradeType));
+        SetCost(ApplicationManager::config().game.GetUpgradePrice(level));
+        if (m_progression) m_progression->SetText(GetProgressionText());
+        if (m_levelText) m_levelText->SetText("Lv " + std::to_string(level + 1));
     }
-    level = ApplicationManager::datas().GetUpgradeLevel(static_cast<int>(m_upgradeType));
-    SetCost(ApplicationManager::config().game.GetUpgradePrice(level));
-    if (m_progression) m_progression->SetText(GetProgressionText());
-    if (m_levelText) m_levelText->SetText("Lv " + std::to_string(level + 1));
+    SetState();
 }
 
 void UIShopButton::Awake() {
@@ -97,10 +98,7 @@ void UIShopButton::Awake() {
     }
 }
 
-void UIShopButton::OnEnable() {
-    Refresh();
-    SetState();
-}
+void UIShopButton::OnEnable() { Refresh(); }
 
 void UIShopButton::Start() { SetState(); }
 

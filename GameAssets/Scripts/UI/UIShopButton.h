@@ -53,6 +53,9 @@ public:
     void SetCost(uint64_t value);
 
     void SetState();
+    // Level, price and progression line from the store, then the state: what each showing does,
+    // and what a change of the selected planet needs while the button stays shown.
+    void Refresh();
     // The balance this button is paid from; a negative diamond balance pays for nothing.
     uint64_t GetCurrencyAmount() const;
     std::string GetProgressionText() const;
@@ -83,7 +86,6 @@ private:
     void DisableButton();
     void SetNotificationValue();
     void StopNotificationAnimation();
-    void Refresh();
 
     engine::Sequence m_notificationShineSequence;
     bool m_enabled = false;

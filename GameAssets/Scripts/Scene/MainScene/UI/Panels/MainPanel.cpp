@@ -252,6 +252,11 @@ void MainPanel::CoinPurchase() {
     ApplicationManager::SaveGameDatas();
 }
 
+void MainPanel::RefreshUpgradeButtons() {
+    for (UIShopButton* button : m_upgradeButtons)
+        if (button) button->Refresh();
+}
+
 void MainPanel::DiamondPurchase() {
     if (!ApplicationManager::isInitialized()) return;
     SetDiamonds(ApplicationManager::datas().diamonds());
@@ -336,14 +341,30 @@ bool MainPanel::CheckDailyGift() {
     datas.SetCoins(coins > std::numeric_limits<uint64_t>::max() - kDailyGiftCoins ? std::numeric_limits<uint64_t>::max()
                                                                                   : coins + kDailyGiftCoins);
     datas.SaveDatas();
-    RefreshBalances();
     DailyGiftPopup* popup = nullptr;
     if (MainSceneManager* main = scene()) popup = main->TryOpenPopup<DailyGiftPopup>();
-    if (popup)
-        popup->onClosed.Add(this, &MainPanel::CheckOfflineEarning);
-    else
+    if (popup) {
+        // The balances count the gift in when its popup collects it, or at the latest when it
+        // closes; until then nothing may open over it, offline earnings included.
+        m_dailyGiftPopup = popup;
+        m_dailyGiftPopupId = popup->GetInstanceID();
+        popup->onClosed.Add(this, &MainPanel::OnDailyGiftClosed);
+    } else {
+        RefreshBalances();
         CheckOfflineEarning();  // no popup to wait for
+    }
     return true;
+}
+
+bool MainPanel::IsDailyGiftShown() const {
+    return m_dailyGiftPopup && engine::Object::IsAlive(m_dailyGiftPopupId) &&
+           m_dailyGiftPopup->gameObject()->activeInHierarchy();
+}
+
+void MainPanel::OnDailyGiftClosed() {
+    m_dailyGiftPopup = nullptr;
+    RefreshBalances();
+    CheckOfflineEarning();
 }
 
 uint64_t MainPanel::OfflineEarning(int64_t awaySeconds, uint64_t strengthPrice, uint64_t speedPrice,
@@ -363,6 +384,7 @@ void MainPanel::CheckOfflineEarning() {
     if (!ApplicationManager::isInitialized()) return;
     if (!ApplicationManager::config().application.enableOfflineEarning || !ApplicationManager::needOfflineEarningCheck)
         return;
+    if (IsDailyGiftShown()) return;  // checked when the daily gift's popup closes
     // Cleared first: a zero amount is not tried again before the next trusted-time check.
     ApplicationManager::needOfflineEarningCheck = false;
     const GameDatas& datas = ApplicationManager::datas();
