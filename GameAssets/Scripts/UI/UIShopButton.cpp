@@ -41,12 +41,13 @@ void UIShopButton::SetCost(uint64_t value) {
 uint64_t UIShopButton::GetCurrencyAmount() const {
     if (!ApplicationManager::isInitialized()) return 0;
     const GameDatas& datas = ApplicationManager::datas();
+    uint64_t balance = datas.coins();
     if (m_currencyType == CurrencyType::Diamonds) {
         // An old or damaged record may hold a negative balance: it pays for nothing.
         const int diamonds = datas.diamonds();
-        return diamonds > 0 ? static_cast<uint64_t>(diamonds) : 0;
+        balance = diamonds > 0 ? static_cast<uint64_t>(diamonds) : 0;
     }
-    return datas.coins();
+    return balance > balanceNotShown ? balance - balanceNotShown : 0;
 }
 
 std::string UIShopButton::GetProgressionText() const {

@@ -45,6 +45,9 @@ public:
     engine::Text* m_notificationText = nullptr;
     engine::Image* m_notificationShineImage = nullptr;
     uint64_t m_cost = 0;  // for GoldenBall, the fixed diamond price
+    // Part of the stored balance that the screen does not show yet (a gift waiting for its
+    // popup's Collect): the button is priced against what the player sees.
+    uint64_t balanceNotShown = 0;
 
     int level = 0;
     engine::Event<> onPurchase;

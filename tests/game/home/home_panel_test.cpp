@@ -201,10 +201,15 @@ TEST_F(HomeTest, TheDailyGiftWaitsForCollectAndTheOfflineEarningsForTheGift) {
     EXPECT_TRUE(ApplicationManager::needOfflineEarningCheck);
     EXPECT_EQ(panel->m_diamondText->text(), "0");
     EXPECT_EQ(panel->m_coinText->text(), "0");
+    // The purchase buttons go by the balances shown: nothing is affordable yet.
+    EXPECT_FALSE(strength()->isEnabled());
+    EXPECT_FALSE(panel->m_goldenBallDiamondButton->isEnabled());
 
     Press(gift->m_closeAnimButton);
     EXPECT_EQ(panel->m_diamondText->text(), "100");
     EXPECT_EQ(panel->m_coinText->text(), "10.0K");
+    EXPECT_TRUE(strength()->isEnabled());
+    EXPECT_TRUE(panel->m_goldenBallDiamondButton->isEnabled());
     ASSERT_TRUE(FramesUntil([&] { return !gift->gameObject()->activeInHierarchy(); }, 2.0));
     EXPECT_TRUE(offline->gameObject()->activeInHierarchy());
     EXPECT_EQ(ui.activePopup, offline);
@@ -226,6 +231,7 @@ TEST_F(HomeTest, TheDailyGiftClosedByBackStillShowsInTheBalances) {
     EXPECT_FALSE(ui.GetPopup<DailyGiftPopup>()->gameObject()->activeInHierarchy());
     EXPECT_EQ(panel->m_diamondText->text(), "100");
     EXPECT_EQ(panel->m_coinText->text(), "10.0K");
+    EXPECT_TRUE(strength()->isEnabled());
 }
 
 // A planet change from the club house or the planet-quit popup leaves the upgrade buttons shown:

@@ -137,6 +137,7 @@ void MainPanel::RefreshTargetDistance() {
 
 void MainPanel::RefreshBalances() {
     if (!ApplicationManager::isInitialized()) return;
+    SetBalancesNotShown(0, 0);
     const GameDatas& datas = ApplicationManager::datas();
     SetCoins(datas.coins());
     SetDiamonds(datas.diamonds());
@@ -244,11 +245,26 @@ void MainPanel::UpdateCurrentDistance(engine::Vector2 anchor, int distance) {
 
 // ---- Balances and purchases ------------------------------------------------------------------
 
+void MainPanel::SetBalancesNotShown(uint64_t coins, uint64_t diamonds) {
+    for (UIShopButton* button : m_upgradeButtons)
+        if (button && button->balanceNotShown != coins) {
+            button->balanceNotShown = coins;
+            button->SetState();
+        }
+    if (m_goldenBallDiamondButton && m_goldenBallDiamondButton->balanceNotShown != diamonds) {
+        m_goldenBallDiamondButton->balanceNotShown = diamonds;
+        m_goldenBallDiamondButton->SetState();
+    }
+}
+
 void MainPanel::CoinPurchase() {
     if (!ApplicationManager::isInitialized()) return;
     SetCoins(ApplicationManager::datas().coins());
     for (UIShopButton* button : m_upgradeButtons)
-        if (button) button->SetState();
+        if (button) {
+            button->balanceNotShown = 0;
+            button->SetState();
+        }
     ApplicationManager::SaveGameDatas();
 }
 
@@ -260,7 +276,10 @@ void MainPanel::RefreshUpgradeButtons() {
 void MainPanel::DiamondPurchase() {
     if (!ApplicationManager::isInitialized()) return;
     SetDiamonds(ApplicationManager::datas().diamonds());
-    if (m_goldenBallDiamondButton) m_goldenBallDiamondButton->SetState();
+    if (m_goldenBallDiamondButton) {
+        m_goldenBallDiamondButton->balanceNotShown = 0;
+        m_goldenBallDiamondButton->SetState();
+    }
     ApplicationManager::SaveGameDatas();
 }
 
@@ -345,7 +364,9 @@ bool MainPanel::CheckDailyGift() {
     if (MainSceneManager* main = scene()) popup = main->TryOpenPopup<DailyGiftPopup>();
     if (popup) {
         // The balances count the gift in when its popup collects it, or at the latest when it
-        // closes; until then nothing may open over it, offline earnings included.
+        // closes; until then the purchase buttons behind it go by the balances shown, and
+        // nothing may open over it, offline earnings included.
+        SetBalancesNotShown(datas.coins() - coins, static_cast<uint64_t>(datas.diamonds() - std::max(diamonds, 0)));
         m_dailyGiftPopup = popup;
         m_dailyGiftPopupId = popup->GetInstanceID();
         popup->onClosed.Add(this, &MainPanel::OnDailyGiftClosed);

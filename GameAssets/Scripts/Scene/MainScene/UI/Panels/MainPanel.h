@@ -155,6 +155,8 @@ private:
     void SetBestDistanceFeedbackanchor();
     void RefreshTargetDistance();
     void RefreshBalances();
+    // What the purchase buttons leave out of the stored balances while the display does.
+    void SetBalancesNotShown(uint64_t coins, uint64_t diamonds);
     void SetHomeButtonsInteractable(bool value);
     void SetVideoButtonsInteractable(bool value);
     void SetUpgradesInteractable(bool value);
