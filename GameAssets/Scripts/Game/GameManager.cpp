@@ -1,6 +1,5 @@
 #include "Game/GameManager.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +14,11 @@
 #include "Game/PlanetManager.h"
 #include "Game/ShotArea.h"
 #include "Helpers/GeometryHelper.h"
+#include "Helpers/MathHelper.h"
 #include "Scene/MainScene/MainSceneManager.h"
 #include "Scene/MainScene/UI/Panels/MainPanel.h"
+#include "Scene/MainScene/UI/Popup/GiftWheel/GiftWheelPopup.h"
+#include "Scene/MainScene/UI/Popup/Jackpot/JackpotPopup.h"
 #include "UI/UISounds.h"
 #include "World/PlanetBuilder.h"
 #include "World/PlaygroundMesh.h"
@@ -58,22 +60,6 @@ constexpr float kDegToRad = 0.017453292f;
 
 void PlaySource(engine::AudioSource* source) {
     if (source) source->Play();
-}
-
-// The shortest decimal text of a float (1500 -> "1500").
-std::string ShortestText(float value) {
-    char buffer[32];
-#if defined(__cpp_lib_to_chars)
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-#else
-    // Libraries without floating-point to_chars (the web's): the fewest digits that read back.
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
-        if (std::strtof(buffer, nullptr) == value) break;
-    }
-    return buffer;
-#endif
 }
 
 Tween TurnBy(engine::Transform* t, float degrees, float duration) {
@@ -142,6 +128,8 @@ void GameManager::Start() {
     if (m_basketerParent) m_basketerBasePosition = m_basketerParent->localPosition();
     BindDebugButtons(true);
     Ball::onMissionUpdate.Add(this, &GameManager::MissionUpdate);
+    Game::Scene::MainScene::UI::JackpotPopup::onMissionUpdate.Add(this, &GameManager::MissionUpdate);
+    Game::Scene::MainScene::UI::GiftWheelPopup::onMissionUpdate.Add(this, &GameManager::MissionUpdate);
     m_predictionDots.clear();
     if (m_predictionLocalPivot) m_predictionLocalPivot->gameObject()->GetComponentsInChildren(m_predictionDots, true);
     ReportMissionsAtStart();
@@ -226,6 +214,8 @@ void GameManager::OnDestroy() {
     }
     BindDebugButtons(false);
     Ball::onMissionUpdate.RemoveOwner(this);
+    Game::Scene::MainScene::UI::JackpotPopup::onMissionUpdate.RemoveOwner(this);
+    Game::Scene::MainScene::UI::GiftWheelPopup::onMissionUpdate.RemoveOwner(this);
     // Tweens are matched by address only, so the pivots need not be alive.
     engine::TweenManager::Instance().KillByTarget(m_ballPivot);
     engine::TweenManager::Instance().KillByTarget(m_cameraRig);
@@ -452,7 +442,7 @@ void GameManager::CommonStart() {
     std::string goal;
     if (!goals.empty()) {
         const int index = std::min(datas.GetWorldCurrentGoal(worldId), static_cast<int>(goals.size()) - 1);
-        goal = ShortestText(goals[static_cast<size_t>(std::max(index, 0))]);
+        goal = Game::Helpers::MathHelper::ShortestDecimal(goals[static_cast<size_t>(std::max(index, 0))]);
     }
     Game::AnalyticsManager::NewProgressionEvent(Game::AnalyticsManager::ProgressionStatus::Start, std::to_string(worldId),
                                                 goal, 0);

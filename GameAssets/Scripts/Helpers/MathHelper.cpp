@@ -1,6 +1,10 @@
 #include "Helpers/MathHelper.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Random.h"
 
@@ -23,6 +27,25 @@ int MathHelper::GetRandomWeighted(const std::vector<int>& weights) {
 
 float MathHelper::MapBetween(float value, float valueMin, float valueMax, float resultMin, float resultMax) {
     return (value - valueMax) * ((resultMax - resultMin) / (valueMax - valueMin)) + resultMax;
+}
+
+std::string MathHelper::ShortestDecimal(float value) {
+    char buffer[64];
+    if (!std::isfinite(value)) {
+        std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
+        return buffer;
+    }
+#if defined(__cpp_lib_to_chars)
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec == std::errc()) return std::string(buffer, result.ptr);
+#endif
+    // Libraries without floating-point to_chars (the web's), or a value too long for the buffer:
+    // the fewest decimals that read back.
+    for (int decimals = 0; decimals <= 45; ++decimals) {
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) break;
+    }
+    return buffer;
 }
 
 }  // namespace Game::Helpers

@@ -182,7 +182,8 @@ void AUIManager::CloseActivePopup(bool forceClose) {
     if (!forceClose && !activePopup->IsClosable()) return;
     AUIPopup* popup = activePopup;
     popup->Close();
-    activePopup = nullptr;
+    // A close handler may have opened the next popup already: that one stays the active one.
+    if (activePopup == popup) activePopup = nullptr;
 }
 
 void AUIManager::OpenProcessingPopup(const std::string& message) {

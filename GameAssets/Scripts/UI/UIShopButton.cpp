@@ -41,12 +41,13 @@ void UIShopButton::SetCost(uint64_t value) {
 uint64_t UIShopButton::GetCurrencyAmount() const {
     if (!ApplicationManager::isInitialized()) return 0;
     const GameDatas& datas = ApplicationManager::datas();
+    uint64_t balance = datas.coins();
     if (m_currencyType == CurrencyType::Diamonds) {
         // An old or damaged record may hold a negative balance: it pays for nothing.
         const int diamonds = datas.diamonds();
-        return diamonds > 0 ? static_cast<uint64_t>(diamonds) : 0;
+        balance = diamonds > 0 ? static_cast<uint64_t>(diamonds) : 0;
     }
-    return datas.coins();
+    return balance > balanceNotShown ? balance - balanceNotShown : 0;
 }
 
 std::string UIShopButton::GetProgressionText() const {
@@ -82,12 +83,13 @@ int UIShopButton::AffordableLevels(const GameConfig& config, int level, uint64_t
 void UIShopButton::Refresh() {
     if (m_upgradeType == UpgradeType::GoldenBall || !ApplicationManager::isInitialized()) {
         SetCost(m_cost);
-        return;
+    } else {
+        level = ApplicationManager::datas().GetUpgradeLevel(static_cast<int>(m_upgradeType));
+        SetCost(ApplicationManager::config().game.GetUpgradePrice(level));
+        if (m_progression) m_progression->SetText(GetProgressionText());
+        if (m_levelText) m_levelText->SetText("Lv " + std::to_string(level + 1));
     }
-    level = ApplicationManager::datas().GetUpgradeLevel(static_cast<int>(m_upgradeType));
-    SetCost(ApplicationManager::config().game.GetUpgradePrice(level));
-    if (m_progression) m_progression->SetText(GetProgressionText());
-    if (m_levelText) m_levelText->SetText("Lv " + std::to_string(level + 1));
+    SetState();
 }
 
 void UIShopButton::Awake() {
@@ -97,10 +99,7 @@ void UIShopButton::Awake() {
     }
 }
 
-void UIShopButton::OnEnable() {
-    Refresh();
-    SetState();
-}
+void UIShopButton::OnEnable() { Refresh(); }
 
 void UIShopButton::Start() { SetState(); }
 

@@ -45,6 +45,9 @@ public:
     engine::Text* m_notificationText = nullptr;
     engine::Image* m_notificationShineImage = nullptr;
     uint64_t m_cost = 0;  // for GoldenBall, the fixed diamond price
+    // Part of the stored balance that the screen does not show yet (a gift waiting for its
+    // popup's Collect): the button is priced against what the player sees.
+    uint64_t balanceNotShown = 0;
 
     int level = 0;
     engine::Event<> onPurchase;
@@ -53,6 +56,9 @@ public:
     void SetCost(uint64_t value);
 
     void SetState();
+    // Level, price and progression line from the store, then the state: what each showing does,
+    // and what a change of the selected planet needs while the button stays shown.
+    void Refresh();
     // The balance this button is paid from; a negative diamond balance pays for nothing.
     uint64_t GetCurrencyAmount() const;
     std::string GetProgressionText() const;
@@ -83,7 +89,6 @@ private:
     void DisableButton();
     void SetNotificationValue();
     void StopNotificationAnimation();
-    void Refresh();
 
     engine::Sequence m_notificationShineSequence;
     bool m_enabled = false;

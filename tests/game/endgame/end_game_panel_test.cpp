@@ -1,7 +1,10 @@
 // The end-of-round panel over the real main scene: headlines, the hole multiplier's count-up,
 // the distance goals, the triple video, the jackpot gauge and slot, and presses in any order.
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "AdsManagement/Scripts/AdsManager.h"
 #include "AdsManagement/Scripts/SimulatedMediationSdk.h"
@@ -12,6 +15,7 @@
 #include "Scene/MainScene/UI/Popup/NewWorldPopup.h"
 #include "UI/PushButton.h"
 #include "UI/UICurrencyUpdater.h"
+#include "engine/platform/AnalyticsBackends.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -214,6 +218,70 @@ TEST_F(EndGameTest, JackpotGaugeFillsToTheTopAndStaysOfferedUntilPlayed) {
         Tap(panel->m_collectCoinsButton);
         EXPECT_TRUE(BackHome());
     }
+}
+
+// Collect pressed while the gauge that has just filled still rises: the jackpot button shows all
+// the same, offered again next round. Collect keeps its place whether the triple offer shows.
+TEST_F(EndGameTest, ACollectDuringTheGaugesFillStillShowsTheJackpotAndCollectNeverMoves) {
+    settings().gamesForJackpot = 10;
+    datas().SetJackpotProgression(8);
+    BuildWorld();
+    EnableVideos();
+    auto place = [](EndGamePanel* p) {
+        return p->m_collectCoinsButton->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition();
+    };
+    EndGamePanel* panel = Open(10, 50, HS::None, ET::Fair);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->m_collectCoinsRewardButton->gameObject()->activeSelf());
+    const engine::Vector2 withTriple = place(panel);
+    Seconds(1.6);
+    Tap(panel->m_collectCoinsButton);
+    ASSERT_TRUE(BackHome());
+
+    panel = Open(10, 50, HS::None, ET::Fair);
+    ASSERT_TRUE(panel->isJackpotReady());
+    ASSERT_FALSE(panel->m_collectCoinsRewardButton->gameObject()->activeSelf());
+    EXPECT_EQ(place(panel).x, withTriple.x);
+    EXPECT_EQ(place(panel).y, withTriple.y);
+    Seconds(0.6);  // within the 0.2 s delay and 1 s fill
+    ASSERT_LT(panel->m_jackpotFillBar->fillAmount(), 1.f);
+    Tap(panel->m_collectCoinsButton);
+    EXPECT_FLOAT_EQ(panel->m_jackpotFillBar->fillAmount(), 1.f);
+    EXPECT_TRUE(panel->m_jackpotButton->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(panel->m_jackpotButton->isInteractable());
+    ASSERT_TRUE(BackHome());
+
+    panel = Open(10, 50, HS::None, ET::Fair);
+    Seconds(0.5);
+    EXPECT_TRUE(panel->m_jackpotButton->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(panel->m_jackpotButton->isInteractable());
+    // The jackpot played: the triple offer comes back above a Collect that stays put.
+    panel->OnCloseJackpotPopup(2, true);
+    EXPECT_TRUE(panel->m_collectCoinsRewardButton->gameObject()->activeSelf());
+    EXPECT_EQ(place(panel).y, withTriple.y);
+}
+
+// A round's goal is one progression key: the end event names it as the start event does, in
+// plain digits, even where six significant digits would round it.
+TEST_F(EndGameTest, TheEndEventNamesTheGoalAsTheStartEventDoes) {
+    engine::AnalyticsSdk::Initialize();
+    settings().characterUnlockDistance = {1234567.f, 2345678.f};
+    BuildWorld();
+    gm->onGameOver.Add([this] { scene().ResetGame(); });  // home again without waiting on the panel
+    auto goals = [this] {
+        std::vector<std::string> names;
+        std::ifstream sdk(m_dir / "analytics_sdk.jsonl");
+        for (std::string line; std::getline(sdk, line);) {
+            const auto record = nlohmann::json::parse(line, nullptr, false);
+            if (record.is_object() && record.value("type", "") == "progression")
+                names.push_back(record.value("progression02", ""));
+        }
+        return names;
+    };
+    Drive(30.f);
+    ASSERT_TRUE(FramesUntil([&] { return goals().size() >= 2; }, 30.0));
+    EXPECT_EQ(goals(), (std::vector<std::string>{"1234567", "1234567"}));
+    engine::AnalyticsSdk::Shutdown();
 }
 
 // Presses in any order, several in one frame: the coins are paid once and the next round comes.

@@ -5,6 +5,8 @@
 
 #include "Helpers/MathHelper.h"
 #include "Scene/MainScene/UI/Panels/DebugPanel.h"
+#include "Scene/MainScene/UI/Popup/DailyGiftPopup.h"
+#include "Scene/MainScene/UI/Popup/OfflineEarningsPopup.h"
 #include "UI/AUIManager.h"
 #include "UI/AUIPopup.h"
 #include "UI/PushButton.h"
@@ -18,7 +20,9 @@ namespace {
 
 using Game::ApplicationManager;
 using Game::Helpers::MathHelper;
+using Game::Scene::MainScene::UI::DailyGiftPopup;
 using Game::Scene::MainScene::UI::MainPanel;
+using Game::Scene::MainScene::UI::OfflineEarningsPopup;
 using Game::UI::UIShopButton;
 constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
 
@@ -176,19 +180,86 @@ TEST_F(HomeTest, GoalTexts) {
     EXPECT_EQ(panel->m_nextCharacterUnlockText->text(), "Open lockers to travel to an other planet!");
 }
 
-TEST_F(HomeTest, DailyGiftOnceAndOfflineCheckOnce) {
+// A new day and offline earnings both due at the first showing: the gift's popup stays until its
+// button collects it, the balances behind it count the gift in only then, and the offline
+// earnings come after it has gone. A second showing grants nothing.
+TEST_F(HomeTest, TheDailyGiftWaitsForCollectAndTheOfflineEarningsForTheGift) {
     ApplicationManager::newDay = true;
     ApplicationManager::needOfflineEarningCheck = true;
     ApplicationManager::timeSinceLastAppQuit = 10 * 3600;
     Build();
+    Game::UI::AUIManager& ui = *gm->m_mainSceneManager->m_UIManager;
+    auto* gift = ui.GetPopup<DailyGiftPopup>();
+    auto* offline = ui.GetPopup<OfflineEarningsPopup>();
     EXPECT_FALSE(ApplicationManager::newDay);
     EXPECT_EQ(datas().diamonds(), 100);
     EXPECT_EQ(datas().coins(), 10'000u);
-    EXPECT_FALSE(ApplicationManager::needOfflineEarningCheck);  // the scene has no popup to wait for
+    Seconds(1.0);
+    ASSERT_TRUE(gift->gameObject()->activeInHierarchy());
+    EXPECT_EQ(ui.activePopup, gift);
+    EXPECT_FALSE(offline->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(ApplicationManager::needOfflineEarningCheck);
+    EXPECT_EQ(panel->m_diamondText->text(), "0");
+    EXPECT_EQ(panel->m_coinText->text(), "0");
+    // The purchase buttons go by the balances shown: nothing is affordable yet.
+    EXPECT_FALSE(strength()->isEnabled());
+    EXPECT_FALSE(panel->m_goldenBallDiamondButton->isEnabled());
+
+    Press(gift->m_closeAnimButton);
+    EXPECT_EQ(panel->m_diamondText->text(), "100");
+    EXPECT_EQ(panel->m_coinText->text(), "10.0K");
+    EXPECT_TRUE(strength()->isEnabled());
+    EXPECT_TRUE(panel->m_goldenBallDiamondButton->isEnabled());
+    ASSERT_TRUE(FramesUntil([&] { return !gift->gameObject()->activeInHierarchy(); }, 2.0));
+    EXPECT_TRUE(offline->gameObject()->activeInHierarchy());
+    EXPECT_EQ(ui.activePopup, offline);
+    EXPECT_FALSE(ApplicationManager::needOfflineEarningCheck);
+
     panel->gameObject()->SetActive(false);
     panel->gameObject()->SetActive(true);
     EXPECT_EQ(datas().diamonds(), 100);
     EXPECT_EQ(datas().coins(), 10'000u);
+}
+
+// Closed by the back action instead of its button, the gift is shown as soon as it has gone.
+TEST_F(HomeTest, TheDailyGiftClosedByBackStillShowsInTheBalances) {
+    ApplicationManager::newDay = true;
+    Build();
+    Game::UI::AUIManager& ui = *gm->m_mainSceneManager->m_UIManager;
+    EXPECT_EQ(panel->m_diamondText->text(), "0");
+    ui.Back();
+    EXPECT_FALSE(ui.GetPopup<DailyGiftPopup>()->gameObject()->activeInHierarchy());
+    EXPECT_EQ(panel->m_diamondText->text(), "100");
+    EXPECT_EQ(panel->m_coinText->text(), "10.0K");
+    EXPECT_TRUE(strength()->isEnabled());
+}
+
+// A planet change from the club house or the planet-quit popup leaves the upgrade buttons shown:
+// they still show, charge and write the new planet's levels.
+TEST_F(HomeTest, APlanetChangeWhileTheUpgradesAreShownRepricesThem) {
+    SetExamplePrices();
+    datas().UnlockWorld(1);
+    datas().SetSelectedWorldId(1);
+    datas().SetCoins(500);
+    datas().SetSelectedWorldId(0);
+    datas().SetStrengthLevel(3);
+    datas().SetCoins(1000);
+    Build();
+    ASSERT_EQ(strength()->level, 3);
+    ASSERT_EQ(strength()->cost(), 120u);
+    gm->m_mainSceneManager->OnWorldChange(1);
+    Seconds(3.0);  // the travel and the return home
+    ASSERT_EQ(datas().selectedWorldId(), 1);
+    ASSERT_TRUE(strength()->gameObject()->activeInHierarchy());
+    EXPECT_EQ(strength()->level, 0);
+    EXPECT_EQ(strength()->cost(), 50u);
+    EXPECT_EQ(strength()->GetProgressionText(), "Power 0% ");
+    Press(strength()->m_button);
+    EXPECT_EQ(datas().strengthLevel(), 1);
+    EXPECT_EQ(datas().coins(), 450u);
+    datas().SetSelectedWorldId(0);
+    EXPECT_EQ(datas().strengthLevel(), 3);
+    EXPECT_EQ(datas().coins(), 1000u);
 }
 
 TEST_F(HomeTest, FreeGiftBecomesReadyOnTrustedTime) {

@@ -8,6 +8,8 @@
 #include "RewardFixture.h"
 #include "Scene/MainScene/UI/Popup/GiftWheel/GiftWheelCard.h"
 #include "Scene/MainScene/UI/Popup/GiftWheel/GiftWheelPopup.h"
+#include "Scene/MainScene/UI/Popup/Jackpot/JackpotPopup.h"
+#include "Types/MissionType.h"
 #include "UI/PushButton.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
@@ -129,6 +131,24 @@ TEST_F(GiftWheelTest, OneFreeSpinGrantsOnceThenARespinGrantsASecondGiftWithoutMo
     Seconds(1.0);
     EXPECT_FALSE(Shown(wheel));
     EXPECT_EQ(datas().coins(), coins + 200);
+}
+
+// The wheel's and the slot's mission reports reach the store through the round controller, which
+// lets go of both when the scene goes.
+TEST_F(GiftWheelTest, ASpinMovesItsMissionAndTheSceneLetsGoOfTheReportsWhenItGoes) {
+    const int mission = static_cast<int>(Game::Types::MissionType::spin_gift_wheel);
+    const int before = datas().GetMissionProgression(mission);
+    GiftWheelPopup* wheel = Open();
+    wheel->Spin();
+    Seconds(3.2);
+    EXPECT_EQ(datas().GetMissionProgression(mission), before + 1);
+
+    using Game::Scene::MainScene::UI::JackpotPopup;
+    const size_t wheelHandlers = GiftWheelPopup::onMissionUpdate.Count();
+    const size_t jackpotHandlers = JackpotPopup::onMissionUpdate.Count();
+    engine::Runtime::Instance().Reset();
+    EXPECT_EQ(GiftWheelPopup::onMissionUpdate.Count(), wheelHandlers - 1);
+    EXPECT_EQ(JackpotPopup::onMissionUpdate.Count(), jackpotHandlers - 1);
 }
 
 TEST_F(GiftWheelTest, GiftsByKind) {

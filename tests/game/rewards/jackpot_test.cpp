@@ -7,6 +7,7 @@
 #include "Scene/MainScene/UI/Popup/Jackpot/JackpotPopup.h"
 #include "Scene/MainScene/UI/Popup/Jackpot/MultiplierText.h"
 #include "UI/PushButton.h"
+#include "engine/platform/AnalyticsBackends.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -72,6 +73,7 @@ TEST_F(JackpotTest, TheLeverEmptiesTheGaugeOncePerVideoAndTheStripStopsOnTheDraw
     ASSERT_TRUE(FramesUntil([&] { return jackpot->hasPlayedJackpot(); }, 3.0));
     EXPECT_EQ(datas().jackpotProgression(), 0);
     EXPECT_EQ(pulls, 1);
+    EXPECT_EQ(datas().GetMissionProgression(5), 1);  // use_jackpot, through the round controller
     jackpot->OnJackpotRewardedEnd(AdsManagement::RewardedVideoEvent::Rewarded);  // a late second reward
     EXPECT_EQ(pulls, 1);
 
@@ -114,6 +116,31 @@ TEST_F(JackpotTest, ClosingMidSpinKeepsThePullAndNoVideoLeavesOnlyTheCloseButton
     ASSERT_TRUE(Shown(jackpot->closeButton()));
     jackpot->Close();
     EXPECT_FALSE(Shown(jackpot));
+}
+
+// Closed while its video plays: the lever is not pulled (the end-of-round panel has already been
+// told), but a video watched to its end still counts as shown, once.
+TEST_F(JackpotTest, AVideoWatchedAfterThePopupClosedIsReportedOnceAndPullsNothing) {
+    engine::AnalyticsSdk::Initialize();
+    datas().SetJackpotProgression(settings().gamesForJackpot);
+    EnableVideos();
+    HoldVideos();
+    JackpotPopup* jackpot = Open(300);
+    jackpot->WatchRewardedVideo();
+    ASSERT_TRUE(FramesUntil([&] { return finishVideo != nullptr; }, 2.0));
+    jackpot->Close();
+    ASSERT_FALSE(scene().rewardedShown);
+    FinishVideo(true);
+    Frames(1);
+    EXPECT_TRUE(scene().rewardedShown);
+    EXPECT_EQ(SdkEvents("ads:rewarded:jackpot:"),
+              (std::vector<std::string>{"ads:rewarded:jackpot:start", "ads:rewarded:jackpot:end"}));
+    EXPECT_FALSE(jackpot->hasPlayedJackpot());
+    EXPECT_EQ(pulls, 0);
+    EXPECT_EQ(datas().jackpotProgression(), settings().gamesForJackpot);
+    jackpot->OnJackpotRewardedEnd(AdsManagement::RewardedVideoEvent::Rewarded);  // once more, late
+    EXPECT_EQ(SdkEvents("ads:rewarded:jackpot:end").size(), 1u);
+    engine::AnalyticsSdk::Shutdown();
 }
 
 TEST_F(JackpotTest, AnEmptyMultiplierTableDrawsTimesOne) {

@@ -7,6 +7,7 @@
 #include "Scene/MainScene/UI/Popup/OfflineEarningsPopup.h"
 #include "UI/PushButton.h"
 #include "UI/UICurrencyUpdater.h"
+#include "engine/platform/AnalyticsBackends.h"
 #include "engine/ui/Text.h"
 
 namespace rewardtest {
@@ -77,6 +78,55 @@ TEST_F(OfflineEarningsTest, AWatchedTriplingIsPaidEvenWhenThePopupClosesBeforeIt
     EXPECT_FALSE(ApplicationManager::oeNeedToBeClaimed);
     Seconds(2.0);
     EXPECT_EQ(datas().coins(), coins + 3000);
+}
+
+// The popup goes while its video plays (the back action, or another popup taking its place): a
+// video watched to its end still pays the tripled amount once and reports it once, one abandoned
+// pays nothing, and the processing popup never stays up.
+TEST_F(OfflineEarningsTest, AVideoThatEndsAfterThePopupWentIsPaidOnceAndTakesTheProcessingPopupDown) {
+    engine::AnalyticsSdk::Initialize();
+    EnableVideos();
+    HoldVideos();
+    struct Case {
+        bool back;  // else closed by another popup
+        bool watched;
+    };
+    for (const Case c : {Case{true, true}, Case{false, true}, Case{false, false}}) {
+        SCOPED_TRACE(std::string(c.back ? "back" : "replaced") + (c.watched ? ", watched" : ", abandoned"));
+        const uint64_t coins = datas().coins();
+        const size_t ends = SdkEvents("ads:rewarded:triple_offline_earning:end").size();
+        OfflineEarningsPopup* popup = Open(1000);
+        Seconds(3.2);
+        ASSERT_TRUE(popup->m_collectCoinsRewardButton->isInteractable());
+        popup->OnCollectRewardedClick();
+        ASSERT_TRUE(FramesUntil([&] { return finishVideo != nullptr; }, 2.0));
+        EXPECT_TRUE(ProcessingShown());
+        if (c.back) {
+            ui().Back();  // the processing popup first
+            ui().Back();
+        } else {
+            popup->Close();
+        }
+        EXPECT_FALSE(RewardTest::Shown(popup));
+        FinishVideo(c.watched);
+        Frames(2);
+        EXPECT_FALSE(ProcessingShown());
+        EXPECT_EQ(datas().coins(), coins + (c.watched ? 3000 : 0));
+        EXPECT_EQ(ApplicationManager::oeNeedToBeClaimed, !c.watched);
+        EXPECT_EQ(SdkEvents("ads:rewarded:triple_offline_earning:end").size(), ends + (c.watched ? 1 : 0));
+        Seconds(2.0);
+        EXPECT_EQ(datas().coins(), coins + (c.watched ? 3000 : 0));
+        if (!c.watched) {
+            // The amount waits, ready to collect at the next opening.
+            popup = Open(1000);
+            Seconds(0.5);
+            ASSERT_TRUE(popup->m_collectCoinsButton->isInteractable());
+            popup->OnCollectCoins();
+            EXPECT_EQ(datas().coins(), coins + 1000);
+            Seconds(1.5);
+        }
+    }
+    engine::AnalyticsSdk::Shutdown();
 }
 
 TEST_F(OfflineEarningsTest, ClosingBeforeCollectingPaysNothingAndTheSameAmountIsReadyAgain) {

@@ -365,6 +365,7 @@ void MainSceneManager::OnNextWorld() {
     m_worldChange = true;
     datas.UnlockWorld(next);
     datas.SetSelectedWorldId(next);
+    if (m_mainPanel) m_mainPanel->RefreshUpgradeButtons();
     UpdateDistance(0);
     ApplicationManager::SaveGameDatas();
     FadeToBlackAndTravel();
@@ -381,6 +382,7 @@ void MainSceneManager::OnWorldChange(int worldId) {
     AnalyticsManager::NewDesignEvent("world_unlock", "type",
                                      ApplicationManager::assets().planets[static_cast<size_t>(worldId)].name, false);
     datas.SetSelectedWorldId(worldId);
+    if (m_mainPanel) m_mainPanel->RefreshUpgradeButtons();
     UpdateDistance(0);
     ApplicationManager::SaveGameDatas();
     if (m_UIManager && m_UIManager->HasPanel(typeid(UI::ClubHousePanel)))

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <limits>
-#include <sstream>
 
 #include "AnalyticsManager.h"
 #include "ApplicationManager.h"
 #include "Game/FeedbackManager.h"
+#include "Helpers/MathHelper.h"
 #include "Scene/MainScene/MainSceneManager.h"
 #include "Scene/MainScene/UI/MainSceneUIManager.h"
 #include "Scene/MainScene/UI/Popup/CharacterUnlockPopup.h"
@@ -88,12 +88,6 @@ uint64_t SaturatingMultiply(uint64_t value, uint64_t multiplier) {
     if (multiplier != 0 && value > std::numeric_limits<uint64_t>::max() / multiplier)
         return std::numeric_limits<uint64_t>::max();
     return value * multiplier;
-}
-
-std::string GoalText(float goal) {
-    std::ostringstream out;
-    out << goal;
-    return out.str();
 }
 
 void Haptic(engine::Haptics::Strength strength) {
@@ -255,17 +249,10 @@ void EndGamePanel::SetShown(engine::Component* component, bool shown) {
 
 void EndGamePanel::ShowTriple(bool shown) {
     if (!m_collectCoinsRewardButton) return;
+    // Collect keeps its place whether the offer above it shows or not, so a tap aimed at it
+    // never lands between the buttons.
     SetShown(m_collectCoinsRewardButton, shown);
     m_collectCoinsRewardButton->SetIsInteractable(shown && ApplicationManager::canWatchRewardedVideo());
-    PlaceCollect();
-}
-
-// Collect sits under the triple offer, or alone in the middle of the button area without it.
-void EndGamePanel::PlaceCollect() {
-    if (!m_collectCoinsButton || !m_collectCoinsRewardButton) return;
-    auto* rect = m_collectCoinsButton->gameObject()->GetComponent<RectTransform>();
-    const bool triple = m_collectCoinsRewardButton->gameObject()->activeSelf();
-    rect->SetAnchoredPosition({0.f, triple ? 140.f : 250.f});
 }
 
 void EndGamePanel::SetChoiceInteractable(bool collect, bool triple, bool jackpot) {
@@ -377,7 +364,7 @@ void EndGamePanel::SetScore(int score, int earnedCoins, int /*earnedDiamonds*/, 
     const int last = static_cast<int>(goals.size()) - 1;
     const float goal = goals.empty() ? std::numeric_limits<float>::infinity()
                                      : goals[static_cast<size_t>(std::clamp(g, 0, last))];
-    const std::string goalText = GoalText(goal);
+    const std::string goalText = Helpers::MathHelper::ShortestDecimal(goal);
     const std::string worldText = std::to_string(world);
 
     if (m_endGameTooltipText) m_endGameTooltipText->SetColor(UIFactory::kInk);
@@ -519,10 +506,12 @@ bool EndGamePanel::OnBackAction() {
 
 void EndGamePanel::OnCollectCoins() {
     if (m_collected) return;  // the round's coins are paid once
-    m_collected = true;
-    m_multiplying = false;
+    // The gauge ends first, with its callbacks: a gauge that has just filled still shows its
+    // jackpot button, offered again next round.
     m_fillTween.Complete(true);
     m_barScaleTween.Complete(true);
+    m_collected = true;
+    m_multiplying = false;
     Game::UI::UISounds::PlayCoinGainSound();
     if (MainSceneManager* scene = Scene()) scene->AddCoins(m_coinGain);
     if (feedback) feedback->OnCollectCoinFeedback(static_cast<float>(m_coinGain));
@@ -710,7 +699,6 @@ void EndGamePanel::OnCloseJackpotPopup(int jackpotMultiplier, bool hasPlayedJack
     if (m_jackpotCountText && ApplicationManager::isInitialized())
         m_jackpotCountText->SetText("0 / " + std::to_string(ApplicationManager::config().game.gamesForJackpot));
     if (m_collectCoinsRewardButton) SetShown(m_collectCoinsRewardButton, true);
-    PlaceCollect();
     m_isJackpotReady = false;
     AnimateRewardMutliplierText("x" + std::to_string(jackpotMultiplier) + " !", jackpotMultiplier);
 }

@@ -124,7 +124,6 @@ private:
     void ShowTriple(bool shown);
     void SetGaugeFill(float fill);
     void SetBarFill(float fill);
-    void PlaceCollect();
     engine::Routine FollowUp();
     engine::Routine CollectAfter(float seconds);
     engine::Routine ResizeTextsAfterFirstFrame();

@@ -137,6 +137,7 @@ void MainPanel::RefreshTargetDistance() {
 
 void MainPanel::RefreshBalances() {
     if (!ApplicationManager::isInitialized()) return;
+    SetBalancesNotShown(0, 0);
     const GameDatas& datas = ApplicationManager::datas();
     SetCoins(datas.coins());
     SetDiamonds(datas.diamonds());
@@ -244,18 +245,41 @@ void MainPanel::UpdateCurrentDistance(engine::Vector2 anchor, int distance) {
 
 // ---- Balances and purchases ------------------------------------------------------------------
 
+void MainPanel::SetBalancesNotShown(uint64_t coins, uint64_t diamonds) {
+    for (UIShopButton* button : m_upgradeButtons)
+        if (button && button->balanceNotShown != coins) {
+            button->balanceNotShown = coins;
+            button->SetState();
+        }
+    if (m_goldenBallDiamondButton && m_goldenBallDiamondButton->balanceNotShown != diamonds) {
+        m_goldenBallDiamondButton->balanceNotShown = diamonds;
+        m_goldenBallDiamondButton->SetState();
+    }
+}
+
 void MainPanel::CoinPurchase() {
     if (!ApplicationManager::isInitialized()) return;
     SetCoins(ApplicationManager::datas().coins());
     for (UIShopButton* button : m_upgradeButtons)
-        if (button) button->SetState();
+        if (button) {
+            button->balanceNotShown = 0;
+            button->SetState();
+        }
     ApplicationManager::SaveGameDatas();
+}
+
+void MainPanel::RefreshUpgradeButtons() {
+    for (UIShopButton* button : m_upgradeButtons)
+        if (button) button->Refresh();
 }
 
 void MainPanel::DiamondPurchase() {
     if (!ApplicationManager::isInitialized()) return;
     SetDiamonds(ApplicationManager::datas().diamonds());
-    if (m_goldenBallDiamondButton) m_goldenBallDiamondButton->SetState();
+    if (m_goldenBallDiamondButton) {
+        m_goldenBallDiamondButton->balanceNotShown = 0;
+        m_goldenBallDiamondButton->SetState();
+    }
     ApplicationManager::SaveGameDatas();
 }
 
@@ -336,14 +360,32 @@ bool MainPanel::CheckDailyGift() {
     datas.SetCoins(coins > std::numeric_limits<uint64_t>::max() - kDailyGiftCoins ? std::numeric_limits<uint64_t>::max()
                                                                                   : coins + kDailyGiftCoins);
     datas.SaveDatas();
-    RefreshBalances();
     DailyGiftPopup* popup = nullptr;
     if (MainSceneManager* main = scene()) popup = main->TryOpenPopup<DailyGiftPopup>();
-    if (popup)
-        popup->onClosed.Add(this, &MainPanel::CheckOfflineEarning);
-    else
+    if (popup) {
+        // The balances count the gift in when its popup collects it, or at the latest when it
+        // closes; until then the purchase buttons behind it go by the balances shown, and
+        // nothing may open over it, offline earnings included.
+        SetBalancesNotShown(datas.coins() - coins, static_cast<uint64_t>(datas.diamonds() - std::max(diamonds, 0)));
+        m_dailyGiftPopup = popup;
+        m_dailyGiftPopupId = popup->GetInstanceID();
+        popup->onClosed.Add(this, &MainPanel::OnDailyGiftClosed);
+    } else {
+        RefreshBalances();
         CheckOfflineEarning();  // no popup to wait for
+    }
     return true;
+}
+
+bool MainPanel::IsDailyGiftShown() const {
+    return m_dailyGiftPopup && engine::Object::IsAlive(m_dailyGiftPopupId) &&
+           m_dailyGiftPopup->gameObject()->activeInHierarchy();
+}
+
+void MainPanel::OnDailyGiftClosed() {
+    m_dailyGiftPopup = nullptr;
+    RefreshBalances();
+    CheckOfflineEarning();
 }
 
 uint64_t MainPanel::OfflineEarning(int64_t awaySeconds, uint64_t strengthPrice, uint64_t speedPrice,
@@ -363,6 +405,7 @@ void MainPanel::CheckOfflineEarning() {
     if (!ApplicationManager::isInitialized()) return;
     if (!ApplicationManager::config().application.enableOfflineEarning || !ApplicationManager::needOfflineEarningCheck)
         return;
+    if (IsDailyGiftShown()) return;  // checked when the daily gift's popup closes
     // Cleared first: a zero amount is not tried again before the next trusted-time check.
     ApplicationManager::needOfflineEarningCheck = false;
     const GameDatas& datas = ApplicationManager::datas();

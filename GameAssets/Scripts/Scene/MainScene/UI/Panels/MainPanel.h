@@ -30,6 +30,8 @@ class MainSceneManager;
 
 namespace Game::Scene::MainScene::UI {
 
+class DailyGiftPopup;
+
 // The home screen's heads-up display, shown for the whole life of the main scene. At home: the
 // balances, the planet's best distance against its next goal, the upgrade buttons, the golden-ball
 // offers, the navigation buttons and the swinging aiming arrow (its animator's float
@@ -99,6 +101,9 @@ public:
 
     // Balances and button states from the store.
     void CoinPurchase();
+    // The upgrade buttons re-read the selected planet's levels and prices: a planet change from
+    // the club house leaves them shown, so no showing would.
+    void RefreshUpgradeButtons();
     void DiamondPurchase();
     // Golden-ball launches granted: `amount` more, the golden ball selected.
     void OnGoldenBallPurchase(int amount);
@@ -150,12 +155,16 @@ private:
     void SetBestDistanceFeedbackanchor();
     void RefreshTargetDistance();
     void RefreshBalances();
+    // What the purchase buttons leave out of the stored balances while the display does.
+    void SetBalancesNotShown(uint64_t coins, uint64_t diamonds);
     void SetHomeButtonsInteractable(bool value);
     void SetVideoButtonsInteractable(bool value);
     void SetUpgradesInteractable(bool value);
     void OnRewardedVideoAvailabilityChange(bool value);
     void OnUTCTimeUpdated();
     void OnOfflineEarningsPopupClosed();
+    void OnDailyGiftClosed();
+    bool IsDailyGiftShown() const;
     void GetGoldenBall();
     void OnGoldenBallVideo();
     void OnBonusGoldenBallVideo();
@@ -188,6 +197,9 @@ private:
     bool m_isActivated = true;
     bool m_started = false;
     bool m_videoRequested = false;  // a golden-ball video is under way
+    // The daily gift's popup while it is up: the offline-earnings check waits for it.
+    DailyGiftPopup* m_dailyGiftPopup = nullptr;
+    uint64_t m_dailyGiftPopupId = 0;
     int m_bestDistance = 0;
     engine::RoutineHandle m_freeGiftRoutine{};
     engine::Tween m_freeGiftWiggle;

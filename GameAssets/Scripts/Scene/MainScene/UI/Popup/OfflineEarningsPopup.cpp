@@ -313,7 +313,8 @@ void OfflineEarningsPopup::OnClose() {
     // A tripling already watched is paid even when the popup closes before its stamp ends.
     if (m_rewardedVideoRewarded && !m_hasCollectCoins) OnCollectCoins();
     m_rewardedVideoRewarded = false;
-    m_videoPending = false;
+    // A video still playing keeps its request: watched to the end it pays the tripled amount
+    // then, and any answer takes the processing popup down.
     m_stampTween.Kill();
     AClosablePopup::OnClose();
 }

@@ -292,6 +292,7 @@ void JackpotPopup::WatchRewardedVideo() {
     MainSceneManager* main = scene();
     if (!main || !ApplicationManager::canWatchRewardedVideo()) return;  // no video: the close button remains
     m_videoPending = true;
+    m_videoAbandoned = false;  // a new request replaces any earlier one
     const uint64_t id = GetInstanceID();
     main->ShowRewarded(
         [this, id](RewardedVideoEvent e) {
@@ -302,19 +303,25 @@ void JackpotPopup::WatchRewardedVideo() {
 
 void JackpotPopup::OnJackpotRewardedEnd(RewardedVideoEvent e) {
     const bool open = gameObject()->activeInHierarchy();
+    // An answer to a request whose popup closed meanwhile.
+    const bool abandoned = m_videoAbandoned;
     switch (e) {
         case RewardedVideoEvent::Failed:
             m_videoPending = false;
+            m_videoAbandoned = false;
             if (m_jackpotButton && open) m_jackpotButton->gameObject()->SetActive(true);
             Game::UI::LoadingScreen::Hide();
             m_isClosable = true;
             AnalyticsManager::NewDesignEvent("ads:rewarded:jackpot:fail", false, false, true, false);
             return;
-        case RewardedVideoEvent::Rewarded:
+        case RewardedVideoEvent::Rewarded: {
             // One pull per watched video, and only while the popup that asked is still open: a
-            // closed popup has already reported that the lever was not pulled.
-            if (!m_videoPending) return;
+            // closed popup has already reported that the lever was not pulled. A video watched
+            // to its end after its popup closed still counts as shown, once.
+            const bool asked = m_videoPending;
+            if (!asked && !abandoned) return;
             m_videoPending = false;
+            m_videoAbandoned = false;
             m_rewardedVideoRewarded = true;
             if (MainSceneManager* main = scene()) main->rewardedShown = true;
             AnalyticsManager::NewDesignEvent("ads:rewarded:jackpot:end", false, false, true, false);
@@ -323,11 +330,13 @@ void JackpotPopup::OnJackpotRewardedEnd(RewardedVideoEvent e) {
             AnalyticsManager::NewDesignEvent("rewarded_shown", "source", std::string("rewarded_jackpot"), false);
             Game::UI::LoadingScreen::Hide();
             m_isClosable = true;
-            if (open) LaunchJackpot();
+            if (asked && open) LaunchJackpot();
             return;
+        }
         case RewardedVideoEvent::Closed:
             if (m_rewardedVideoRewarded) return;
             m_videoPending = false;
+            m_videoAbandoned = false;
             if (m_jackpotButton && open) m_jackpotButton->gameObject()->SetActive(true);
             Game::UI::LoadingScreen::Hide();
             m_isClosable = true;
@@ -475,6 +484,8 @@ void JackpotPopup::OnCollectClick() {
 }
 
 void JackpotPopup::OnClose() {
+    // A video still playing may yet be watched to its end: its reward is then reported, not played.
+    m_videoAbandoned = m_videoPending;
     m_videoPending = false;
     m_isSpinning = false;
     if (m_multiplierTextContainer) {

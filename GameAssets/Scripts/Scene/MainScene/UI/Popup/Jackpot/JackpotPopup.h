@@ -118,6 +118,7 @@ private:
     bool m_rewardedVideoRewarded = false;
     // Guards against presses that arrive twice and results that arrive late.
     bool m_videoPending = false;
+    bool m_videoAbandoned = false;  // the popup closed while its video played
     bool m_isSpinning = false;
     bool m_isWon = false;
     bool m_isCollecting = false;
