@@ -248,30 +248,35 @@ namespace roundtest {
 namespace {
 
 // A drive that came to rest on a green behind its hole (the hole is turned to the near side),
-// then a change of planet: the next drive turned the destroyed planet's hole back, writing into
-// freed memory (a crash after travel; the sanitized build reports it at once).
-TEST_F(RoundTest, TheNextDriveOnANewPlanetLeavesTheOldPlanetsGreenAlone) {
+// then a change of planet: the round controller's last green and the ball's were the destroyed
+// planet's, so the next drive turned that hole back and the next hole punched that basket, both
+// in freed memory (crashes after travel; the sanitized build reports them at once).
+TEST_F(RoundTest, AfterAChangeOfPlanetNothingReachesTheOldPlanetsGreens) {
     BuildWorld();
-    PlaygroundMesh* first = nullptr;
-    float firstMiddle = 1e9f;
+    PlaygroundMesh* green = nullptr;
+    float greenMiddle = 1e9f;
     for (PlaygroundMesh* g : engine::Runtime::Instance().FindObjectsOfType<PlaygroundMesh>()) {
         float middle = 0.f, width = 0.f;
         g->GetLimits(middle, width);
-        if (!g->isFlying && middle > 0.f && middle < firstMiddle) first = g, firstMiddle = middle;
+        if (!g->isFlying && g->pole() && middle > 0.f && middle < greenMiddle) green = g, greenMiddle = middle;
     }
-    ASSERT_NE(first, nullptr);
+    ASSERT_NE(green, nullptr);
     Drive(24.f);
-    ASSERT_TRUE(FramesUntil([&] { return gm->totalRotation() > firstMiddle + 1.f; }, 20.0));
-    ASSERT_EQ(gm->gameState(), GameManager::GameState::Fairway);
-    gm->PlaygroundLanding(first);
-    ASSERT_EQ(gm->gameState(), GameManager::GameState::Playground);
-    ASSERT_NEAR(first->holePos, 0.2f, 1e-6f);  // turned toward the ball's side
+    // Drop the ball on the green past its hole and let it come to rest there.
+    const engine::Vector2 hole = green->basketPosition();
+    const engine::Vector2 up = (hole - centre()).Normalized();
+    const engine::Vector2 forward{up.y, -up.x};
+    ball->body->SetPosition(hole + up * 0.8f + forward * 3.f);
+    ball->body->SetVelocity({0.f, 0.f});
+    ASSERT_TRUE(FramesUntil([&] { return gm->gameState() == GameManager::GameState::Playground; }, 5.0));
+    ASSERT_EQ(ball->playground(), green);
     gm->StopGame();  // the player gives up on the green
     Seconds(3.0);
     gm->ResetGame();
     m_app->datas().SetSelectedWorldId(1);
     gm->UpdateWorld();
     Frames(2);
+    EXPECT_EQ(ball->playground(), nullptr);
     Drive(24.f);
     EXPECT_EQ(gm->gameState(), GameManager::GameState::Fairway);
 }

@@ -82,6 +82,10 @@ void SetCollisionLayer(Rigidbody2D* body, int layer) {
 
 // ---- lifecycle ----
 
+PlaygroundMesh* Ball::playground() const {
+    return m_playground && engine::Object::IsAlive(m_playgroundId) ? m_playground : nullptr;
+}
+
 void Ball::Awake() {
     body = gameObject()->GetComponentInChildren<Rigidbody2D>(true);
     if (!body) return;
@@ -400,6 +404,7 @@ void Ball::OnPlayground(const engine::Collision2D& collision) {
     if (mesh != m_playground) {
         if (!mesh->isFlying) body->AddForce(Vector2(0.f, 250.f));
         m_playground = mesh;
+        m_playgroundId = mesh->GetInstanceID();
         m_touchPlaygroundTime = Time::time();
     }
     if (!mesh->isFlying) return;
@@ -459,7 +464,7 @@ void Ball::OnTriggerEnter2D(engine::Collider2D* other) {
         case Type::Hole:
             if (m_enterHoleSound) m_enterHoleSound->Play();
             StopInHole();
-            if (m_playground) m_playground->AnimateBasket();
+            if (PlaygroundMesh* green = playground()) green->AnimateBasket();
             break;
         case Type::Bird:
             OnBird(element);
@@ -552,7 +557,7 @@ void Ball::StopInPlayground() {
         body->SetVelocity(Vector2::zero());
         body->SetAngularVelocity(0.f);
     }
-    onPlayground.Invoke(m_playground);
+    onPlayground.Invoke(playground());
 }
 
 void Ball::StopInHole() {

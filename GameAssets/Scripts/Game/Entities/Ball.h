@@ -81,7 +81,8 @@ public:
     bool wasOnPlayground() const { return m_wasOnPlayground; }
     bool isPerfect() const { return m_isPerfect; }
     float stopedTimer() const { return m_stopedTimer; }
-    PlaygroundMesh* playground() const { return m_playground; }
+    // The last green touched, while it exists: a change of planet destroys the greens.
+    PlaygroundMesh* playground() const;
 
     void Awake() override;
     void Start() override;
@@ -110,6 +111,7 @@ private:
     float m_planetRadius = 0.f;
     float m_touchPlaygroundTime = 0.f;
     PlaygroundMesh* m_playground = nullptr;
+    uint64_t m_playgroundId = 0;
     float m_baseAngularDrag = 0.05f;
     engine::Camera* m_mainCamera = nullptr;
     engine::Vector3 m_ballScale{1.f, 1.f, 1.f};
