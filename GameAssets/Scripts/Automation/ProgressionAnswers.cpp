@@ -30,8 +30,9 @@ constexpr float kMaxSecondsOnScreen = 8.f;
 struct Visit {
     const void* panel = nullptr;
     float seconds = 0.f;
-    int openedAtRound = -1;  // the round count when the player last opened one of these itself
-    int tabsPressed = 0;     // club house tabs pressed during this visit
+    int openedAtRound = -1;   // the round count when the player last opened the missions itself
+    int lookedInAtRound = -1;  // ... and the club house, the shop or the settings
+    int tabsPressed = 0;       // club house tabs pressed during this visit
 };
 Visit s_visit;
 
@@ -132,7 +133,7 @@ bool AnswerProgressionScreens(AutoPlayer& player) {
                       dynamic_cast<MS::ShopPanel*>(current);
     if (ours && AutoPlayer::IsShown(current)) {
         if (ui->activePopup) return false;  // a popup over the screen is another answer's
-        if (s_visit.panel != current) s_visit = {current, 0.f, s_visit.openedAtRound, 0};
+        if (s_visit.panel != current) s_visit = {current, 0.f, s_visit.openedAtRound, s_visit.lookedInAtRound, 0};
         s_visit.seconds += engine::Time::unscaledDeltaTime();
         if (s_visit.seconds > kMaxSecondsOnScreen) return Leave(player, current);
         if (missions) return AnswerMissions(player, missions);
@@ -144,15 +145,17 @@ bool AnswerProgressionScreens(AutoPlayer& player) {
     // At home between rounds: claim what the missions badge announces, once per round.
     const bool atHome = gm->gameState() == GameManager::GameState::None && !gm->isPlaying() && !ui->activePopup &&
                         dynamic_cast<MS::FakeMainPanel*>(current);
-    if (!atHome || s_visit.openedAtRound == player.roundsPlayed()) return false;
-    // Now and then a look at the club house, the shop or the settings, so long runs pass by them.
+    if (!atHome) return false;
+    // Now and then a look at the club house, the shop or the settings, so long runs pass by them;
+    // after the missions when those have something to claim.
     if (engine::Button* visit = VisitButton(player.mainPanel(), player.roundsPlayed());
-        visit && !AnyMissionClaimable() && AutoPlayer::IsShown(visit)) {
+        visit && s_visit.lookedInAtRound != player.roundsPlayed() && !AnyMissionClaimable() &&
+        AutoPlayer::IsShown(visit)) {
         if (!player.canPress() || !player.PressButton(visit)) return false;
-        s_visit.openedAtRound = player.roundsPlayed();
+        s_visit.lookedInAtRound = player.roundsPlayed();
         return true;
     }
-    if (!AnyMissionClaimable()) return false;
+    if (s_visit.openedAtRound == player.roundsPlayed() || !AnyMissionClaimable()) return false;
     engine::Button* button = MissionsButton(player.mainPanel());
     if (!button) {
         static bool reported = false;
