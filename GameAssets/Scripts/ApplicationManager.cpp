@@ -1,6 +1,5 @@
 #include "ApplicationManager.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <ctime>
@@ -212,6 +211,16 @@ engine::Routine ApplicationManager::RewardedVideoAvailabilityPoll() {
 }
 
 void ApplicationManager::Update() {
+    // So is a refused write of the pending notification.
+    if (engine::LocalNotifications::writeFailing()) {
+        s_timeBeforeNotificationRetry -= engine::Time::unscaledDeltaTime();
+        if (s_timeBeforeNotificationRetry <= 0.f) {
+            s_timeBeforeNotificationRetry = kSaveRetrySeconds;
+            engine::LocalNotifications::RetryWrite();
+        }
+    } else {
+        s_timeBeforeNotificationRetry = kSaveRetrySeconds;
+    }
     // A save that failed (full disk, read-only folder) is tried again a few seconds later.
     if (s_timeBeforeSave <= 0.f && m_gameDatas->saveFailing() && m_gameDatas->dirty) s_timeBeforeSave = kSaveRetrySeconds;
     if (s_timeBeforeSave <= 0.f) return;

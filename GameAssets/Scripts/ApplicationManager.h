@@ -112,6 +112,7 @@ private:
     static inline bool s_launchCheckRunning = false;
     static inline Scene::ASceneManager* s_currentSceneManager = nullptr;
     static inline float s_timeBeforeSave = 0.f;
+    static inline float s_timeBeforeNotificationRetry = 0.f;  // counts down while a notification write waits
     static inline std::string s_currentCulture = "en_US";
 };
 
