@@ -106,6 +106,9 @@ private:
 
     // Applies an answer of the time service; `launch` for the launch-time check.
     void ApplyTrustedTime(uint32_t now, bool launch);
+    // False when a launch answer lies days away from every stored time (then it is asked again).
+    bool PlausibleAgainstStoredTimes(uint32_t now) const;
+    void ForgetTimesAhead(uint32_t now);
 
     static inline ApplicationManager* s_singleton = nullptr;
     static inline double s_utcLaunchRealtime = 0.0;
