@@ -65,6 +65,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/GameAssets/Data/ DESTINATION ${planetee_
 install(FILES ${PROJECT_BINARY_DIR}/packaging/planetee.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/planetee.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The licence, uncompressed and in Debian's machine-readable form, as Debian keeps it.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package: runtime libraries from dpkg-shlibdeps, the font from its Debian package.
 set(CPACK_GENERATOR DEB)

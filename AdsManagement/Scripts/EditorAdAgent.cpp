@@ -46,6 +46,7 @@ engine::Routine EditorAdAgent::ShowAfterDelay(std::string placementId) {
             Deliver(RewardedVideoEvent::Closed);
         },
         this);
+    placeholder->onAbandon.Add([this] { Deliver(RewardedVideoEvent::Closed); }, this);
     Deliver(RewardedVideoEvent::Opened);
 }
 

@@ -332,6 +332,13 @@ void BuildFeedback(FeedbackManager* fx, Ball* ball, const Ui& ui, Transform* roo
     RectTransform* centre = RectTransform::Create("UnlockEffects", overlay);
     centre->SetAnchors({0.5f, 0.6f}, {0.5f, 0.6f});
     fx->m_characterUnlockParticles = UIParticles::Create("UnlockConfetti", centre, confetti)->system();
+    // The planet picture of the orbit sequence, over the play view; clear until something shows it,
+    // and cleared again when the orbit stops.
+    RectTransform* orbitPlanet = FullScreen("OrbitPlanet", overlay);
+    fx->m_planetImage = orbitPlanet->gameObject()->AddComponent<engine::Image>();
+    fx->m_planetImage->SetColor({1.f, 1.f, 1.f, 0.f});
+    fx->m_planetImage->preserveAspect = true;
+    fx->m_planetImage->raycastTarget = false;
     RectTransform* flash = FullScreen("WhiteFlash", overlay);
     fx->m_whiteFlashImage = flash->gameObject()->AddComponent<engine::Image>();
     fx->m_whiteFlashImage->SetColor({1.f, 1.f, 1.f, 0.f});

@@ -1,6 +1,5 @@
 #include "ApplicationManager.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <ctime>
@@ -34,6 +33,13 @@ constexpr float kSaveRetrySeconds = 5.f;
 constexpr const char* kRatingMinEventsKey = "rating_prompt_min_events";
 constexpr const char* kRatingCooldownKey = "rating_prompt_cooldown_hours";
 constexpr const char* kRatingDelayKey = "rating_prompt_delay_after_launch";
+
+// A launch answer more than this far from every stored time (either way) is asked again before
+// it is trusted, and a stored time this far ahead of a confirmed answer came from a wrong one.
+constexpr uint32_t kImplausibleGapSeconds = 2 * 86400;
+// How far the second answer may stray from the first plus the time between them.
+constexpr double kConfirmToleranceSeconds = 30.0;
+constexpr float kConfirmDelaySeconds = 1.f;
 
 // Waits for an HTTP request on the main thread and hands back the parsed time, if any.
 struct TimeAnswer {
@@ -212,6 +218,16 @@ engine::Routine ApplicationManager::RewardedVideoAvailabilityPoll() {
 }
 
 void ApplicationManager::Update() {
+    // So is a refused write of the pending notification.
+    if (engine::LocalNotifications::writeFailing()) {
+        s_timeBeforeNotificationRetry -= engine::Time::unscaledDeltaTime();
+        if (s_timeBeforeNotificationRetry <= 0.f) {
+            s_timeBeforeNotificationRetry = kSaveRetrySeconds;
+            engine::LocalNotifications::RetryWrite();
+        }
+    } else {
+        s_timeBeforeNotificationRetry = kSaveRetrySeconds;
+    }
     // A save that failed (full disk, read-only folder) is tried again a few seconds later.
     if (s_timeBeforeSave <= 0.f && m_gameDatas->saveFailing() && m_gameDatas->dirty) s_timeBeforeSave = kSaveRetrySeconds;
     if (s_timeBeforeSave <= 0.f) return;
@@ -257,8 +273,59 @@ engine::Routine ApplicationManager::CheckAppLaunchTimes() {
         co_return;
     }
     if (!answer.parsed) co_return;
-    ApplyTrustedTime(answer.now, true);
+    uint32_t now = answer.now;
+    if (!PlausibleAgainstStoredTimes(now)) {
+        // One answer far from everything stored may be a wrong one: a second answer a moment
+        // later must agree with it by the monotonic clock before either is trusted.
+        const double askedAt = engine::Time::realtimeAsDouble();
+        co_await engine::WaitForSecondsRealtime{kConfirmDelaySeconds};
+        TimeAnswer again;
+        co_await AskTime(&again);
+        const double expected = static_cast<double>(now) + (engine::Time::realtimeAsDouble() - askedAt);
+        if (again.status != 200 || !again.parsed ||
+            std::abs(static_cast<double>(again.now) - expected) > kConfirmToleranceSeconds) {
+            Log::Warning(Log::Str("time service: ", now, " is far from the stored times and a second answer (",
+                                  again.parsed ? std::to_string(again.now) : std::string("none"),
+                                  ") does not confirm it; not trusted"));
+            co_return;
+        }
+        now = again.now;
+        ForgetTimesAhead(now);
+    }
+    ApplyTrustedTime(now, true);
     utcInitialized = true;
+}
+
+bool ApplicationManager::PlausibleAgainstStoredTimes(uint32_t now) const {
+    const GameDatas& d = *m_gameDatas;
+    uint32_t latest = 0;
+    for (uint32_t t : {d.lastDailyGiftTime(), d.lastApplicationLaunchTime(), d.lastApplicationQuitTime(),
+                       d.firstApplicationLaunchTime(), d.lastFreeGiftTime()})
+        latest = std::max(latest, t);
+    if (latest == 0) return true;  // nothing stored yet: the first answer stands alone
+    const uint64_t gap = now > latest ? now - latest : latest - now;
+    return gap <= kImplausibleGapSeconds;
+}
+
+// Stored times well ahead of a confirmed answer came from an earlier wrong answer; left alone they
+// would hold the daily gift, the wheel and offline earnings back until that date. They become now,
+// so the next UTC day brings the next gift.
+void ApplicationManager::ForgetTimesAhead(uint32_t now) {
+    GameDatas& d = *m_gameDatas;
+    auto ahead = [now](uint32_t t) { return t > now && t - now > kImplausibleGapSeconds; };
+    bool changed = false;
+    auto pullBack = [&](uint32_t stored, void (GameDatas::*set)(uint32_t)) {
+        if (!ahead(stored)) return;
+        (d.*set)(now);
+        changed = true;
+    };
+    pullBack(d.lastDailyGiftTime(), &GameDatas::SetLastDailyGiftTime);
+    pullBack(d.lastApplicationLaunchTime(), &GameDatas::SetLastApplicationLaunchTime);
+    pullBack(d.lastApplicationQuitTime(), &GameDatas::SetLastApplicationQuitTime);
+    pullBack(d.firstApplicationLaunchTime(), &GameDatas::SetFirstApplicationLaunchTime);
+    pullBack(d.lastFreeGiftTime(), &GameDatas::SetLastFreeGiftTime);
+    if (changed)
+        Log::Warning(Log::Str("trusted time: stored times ahead of ", now, " came from a wrong answer; set to it"));
 }
 
 engine::Routine ApplicationManager::CheckAppFocusTimes() {

@@ -106,12 +106,16 @@ private:
 
     // Applies an answer of the time service; `launch` for the launch-time check.
     void ApplyTrustedTime(uint32_t now, bool launch);
+    // False when a launch answer lies days away from every stored time (then it is asked again).
+    bool PlausibleAgainstStoredTimes(uint32_t now) const;
+    void ForgetTimesAhead(uint32_t now);
 
     static inline ApplicationManager* s_singleton = nullptr;
     static inline double s_utcLaunchRealtime = 0.0;
     static inline bool s_launchCheckRunning = false;
     static inline Scene::ASceneManager* s_currentSceneManager = nullptr;
     static inline float s_timeBeforeSave = 0.f;
+    static inline float s_timeBeforeNotificationRetry = 0.f;  // counts down while a notification write waits
     static inline std::string s_currentCulture = "en_US";
 };
 

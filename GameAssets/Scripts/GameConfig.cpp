@@ -9,6 +9,11 @@
 
 namespace Game {
 
+namespace {
+// Levels priced step by step after the last factor change; beyond them the rest is one power.
+constexpr int kExactPriceSteps = 10000;
+}  // namespace
+
 // ---- Formulas. Power and bounciness are single precision, prices double precision. ----
 
 float GameConfig::GameSettings::GetPower(int level) const {
@@ -47,7 +52,17 @@ uint64_t GameConfig::GameSettings::GetUpgradePrice(int level) const {
         int i = 0;
         for (int j = 0; j < level; ++j) {
             if (i < lastThreshold && powerBonuses[i].startLevel == j) ++i;
-            price = price * static_cast<double>(priceMultipliers[i].multiplier);
+            const double factor = static_cast<double>(priceMultipliers[i].multiplier);
+            price = price * factor;
+            // Once no later threshold can be met, every remaining level applies the same factor. A
+            // level far beyond any played one (a damaged save) takes them in one power instead of
+            // one step per level; played levels keep the exact step-by-step product.
+            const int remaining = level - 1 - j;
+            const bool lastFactor = i >= lastThreshold || powerBonuses[i].startLevel <= j;
+            if (lastFactor && remaining > kExactPriceSteps) {
+                price = price * std::pow(factor, static_cast<double>(remaining));
+                break;
+            }
         }
     }
     price = price * static_cast<double>(upgradePriceMultiplier);

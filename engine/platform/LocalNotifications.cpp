@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,15 @@ constexpr size_t kMaxFileBytes = 1024 * 1024;
 constexpr size_t kKeptCorruptFiles = 3;
 
 std::string FilePath() { return Application::persistentDataPath() + "/notifications.json"; }
+
+// The list the application last asked for while the disk refused it, with the file it belongs to.
+struct Unwritten {
+    std::string path;
+    std::vector<LocalNotifications::Pending> list;
+};
+std::optional<Unwritten> s_unwritten;
+
+bool Waiting(const std::string& path) { return s_unwritten && s_unwritten->path == path; }
 
 std::string StringField(const nlohmann::json& n, const char* key) {
     auto it = n.find(key);
@@ -66,6 +76,7 @@ bool LocalNotifications::Parse(std::string_view text, std::vector<Pending>& out)
 std::vector<LocalNotifications::Pending> LocalNotifications::pending() {
     std::vector<Pending> list;
     const std::string path = FilePath();
+    if (Waiting(path)) return s_unwritten->list;  // newer than the file
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return list;
     std::vector<uint8_t> bytes;
@@ -83,9 +94,24 @@ std::vector<LocalNotifications::Pending> LocalNotifications::pending() {
 }
 
 void LocalNotifications::Write(const std::vector<Pending>& list) {
+    const std::string path = FilePath();
     std::string error;
-    if (!AtomicFile::Write(FilePath(), Format(list), &error))
-        Log::Warning(Log::Str("notifications: cannot write the pending list (", error, ")"));
+    if (AtomicFile::Write(path, Format(list), &error)) {
+        if (Waiting(path)) Log::Info("notifications: the pending list is written again");
+        s_unwritten.reset();
+        return;
+    }
+    // One line for a whole stretch of failures; the list waits in memory for RetryWrite.
+    if (!Waiting(path)) Log::Warning(Log::Str("notifications: cannot write the pending list (", error, ")"));
+    s_unwritten = {path, list};
+}
+
+bool LocalNotifications::writeFailing() { return Waiting(FilePath()); }
+
+void LocalNotifications::RetryWrite() {
+    if (!Waiting(FilePath())) return;
+    const std::vector<Pending> list = s_unwritten->list;
+    Write(list);
 }
 
 void LocalNotifications::Schedule(double delaySeconds, const std::string& title, const std::string& text,

@@ -21,8 +21,14 @@ public:
     static void Schedule(double delaySeconds, const std::string& title, const std::string& text,
                          const std::string& icon = "app_icon");
     static void CancelAll();
-    // The pending list on disk. A file that cannot be read as one is set aside with one log line.
+    // The pending list on disk, or the newer one still waiting to be written. A file that cannot
+    // be read as one is set aside with one log line.
     static std::vector<Pending> pending();
+    // A write the disk refused (full, read-only) keeps the list in memory and logs one line for
+    // the whole stretch of failures; RetryWrite tries it again (the application calls it every
+    // few seconds while writeFailing is true).
+    static bool writeFailing();
+    static void RetryWrite();
 
     // The file's text for a list, and the list of a text: false when the text is not a JSON
     // array; entries that are not objects are skipped and fields of the wrong kind read as empty.

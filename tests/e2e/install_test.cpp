@@ -57,6 +57,8 @@ TEST_F(InstallTree, HoldsTheGameItsDesktopEntryAndIcons) {
     EXPECT_TRUE(fs::is_regular_file(Root("share/planetee/data/Planets/planet_0.json")));
     EXPECT_TRUE(fs::is_regular_file(Root("share/man/man6/planetee.6.gz")));
     EXPECT_TRUE(fs::is_regular_file(Root("share/doc/planetee/changelog.gz")));
+    const std::string copyright = ReadFile(Root("share/doc/planetee/copyright").string());
+    EXPECT_NE(copyright.find("\nLicense: MIT\n"), std::string::npos) << copyright;
     EXPECT_TRUE(fs::is_regular_file(Root("share/icons/hicolor/scalable/apps/planetee.svg")));
     for (unsigned size : {16u, 32u, 48u, 128u, 256u, 512u}) {
         const std::string px = std::to_string(size);

@@ -284,16 +284,6 @@ void FeedbackManager::PlayOrbitShotBallParticles() {
             .SetTarget(t);
     }
     Play(m_groundSmashParticles);
-    // The smash whitens the screen for a moment.
-    if (m_whiteFlashImage) {
-        engine::Image* flash = m_whiteFlashImage;
-        engine::TweenManager::Instance().KillByTarget(flash);
-        flash->SetAlpha(0.85f);
-        Tween::To([flash] { return flash->color().a; }, [flash](float a) { flash->SetAlpha(a); }, 0.f, 0.6f)
-            .SetEase(Ease::OutQuad)
-            .SetUpdate(true)
-            .SetTarget(flash);
-    }
 }
 
 void FeedbackManager::StopOrbitShot() {
@@ -308,6 +298,9 @@ void FeedbackManager::UpdateBasketer(Basketer* newBasketer) {
     m_orbitClubExplosionParticles = nullptr;
     if (!newBasketer || !newBasketer->club) return;
     engine::Transform* club = newBasketer->club->transform();
+    // The effects burst from the club head. Our club art is 0.7 units from grip to head, and the
+    // golfer rig marks the head with the club's first child: a fixed offset two units below the
+    // grip would bury them in the ground under the golfer.
     const Vector3 head = club->childCount() > 0 ? club->GetChild(0)->localPosition() : Vector3{};
     auto make = [&](const Game::Helpers::ObjectTemplate& fx) -> ParticleSystem* {
         engine::GameObject* object = fx.Instantiate(club);

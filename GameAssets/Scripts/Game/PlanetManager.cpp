@@ -1,5 +1,7 @@
 #include "Game/PlanetManager.h"
 
+#include <cmath>
+
 #include "Game/Entities/WorldElement.h"
 #include "Helpers/MathHelper.h"
 #include "World/PlanetMesh.h"
@@ -108,9 +110,9 @@ engine::Routine PlanetManager::EnableColliders(std::shared_ptr<engine::PhysicsMa
     co_await engine::NextFrame{};
 }
 
-template <class Spacing, class Place>
+template <class Spacing, class Place, class Skip>
 void PlanetManager::Walk(float start, float limit, Spacing spacing, const std::vector<Template>& pick,
-                         Transform* parent, Place place) {
+                         Transform* parent, Place place, Skip skip) {
     // An empty kind has nothing to lay; the planet files always author every kind.
     if (pick.empty()) return;
     const float perimeter = endRadius() * 2.f * 3.1415927f;
@@ -119,6 +121,7 @@ void PlanetManager::Walk(float start, float limit, Spacing spacing, const std::v
         if (!(step > 0.f)) return;  // a spacing of zero would never reach the limit
         s += step;
         const Template& t = pick[static_cast<size_t>(Random::Range(0, static_cast<int>(pick.size())))];
+        if (skip(s)) continue;
         engine::GameObject* instance = t.Instantiate(parent);
         if (!instance) continue;
         instance->transform()->SetLocalPosition(Vector3::zero());
@@ -176,7 +179,24 @@ void PlanetManager::PlaceDecorations() {
         }
     });
     Walk(60.f, p - 18.f, range(10.f, 15.f), towers, towerParent, [](Transform*) {});
-    Walk(0.f, p, [this] { return m_borderDist; }, border, borderParent, [](Transform*) {});
+    // The tufts line the ground's edge; where a pond lies the edge is water, so none grows there.
+    Walk(
+        0.f, p, [this] { return m_borderDist; }, border, borderParent, [](Transform*) {},
+        [this, p](float s) { return OverWater(s, p); });
+}
+
+bool PlanetManager::OverWater(float s, float perimeter) const {
+    if (m_waterArcs.empty() || !(perimeter > 0.f)) return false;
+    // A walk instance at arc length s stands 360 * s / P degrees clockwise of the tee.
+    float a = std::fmod(360.f * s / perimeter, 360.f);
+    if (a < 0.f) a += 360.f;
+    a -= 90.f;
+    for (const Arc& w : m_waterArcs) {
+        if ((a >= w.start && a <= w.end) || (a + 360.f >= w.start && a + 360.f <= w.end) ||
+            (a - 360.f >= w.start && a - 360.f <= w.end))
+            return true;
+    }
+    return false;
 }
 
 void PlanetManager::ClearDecorations() {

@@ -90,9 +90,17 @@ private:
     void GatherColliders();
     // One decoration walk: from `start` until the arc length passes `limit`, step by `spacing`
     // and create one instance (from `pick`) turned clockwise to that arc length.
+    // `skip(s)` true leaves that step's instance out (the walk keeps its spacing).
+    template <class Spacing, class Place, class Skip>
+    void Walk(float start, float limit, Spacing spacing, const std::vector<Template>& pick, engine::Transform* parent,
+              Place place, Skip skip);
     template <class Spacing, class Place>
     void Walk(float start, float limit, Spacing spacing, const std::vector<Template>& pick, engine::Transform* parent,
-              Place place);
+              Place place) {
+        Walk(start, limit, spacing, pick, parent, place, [](float) { return false; });
+    }
+    // True when the surface at arc length s of a walk over `perimeter` is pond water.
+    bool OverWater(float s, float perimeter) const;
 
     // Level-building values (authored with the planet; play reads none of them).
     float m_startDist = 30.f;
@@ -119,6 +127,12 @@ private:
     Template m_lowFlyingIslandTemplate, m_midFlyingIslandTemplate, m_highFlyingIslandTemplate, m_flyingBasketTemplate;
     std::vector<Template> m_airObstacles;
     float m_borderDist = 0.7f;
+    // The ponds' surfaces, in degrees clockwise from +x within [-90, 270) (the tee at -90), each
+    // widened by half a border tuft so that no tuft hangs over the water.
+    struct Arc {
+        float start, end;
+    };
+    std::vector<Arc> m_waterArcs;
     float m_cloudDist1 = 0.f, m_cloudDist2 = 0.f;
     float m_birdsHeight = 0.f;
     engine::Transform *m_decorationParent = nullptr, *m_cloudsParent = nullptr, *m_birdsParent = nullptr;

@@ -52,6 +52,7 @@ void RewardedVideoPlaceholder::Present(const std::string& placement, std::functi
     RewardedVideoPlaceholder* placeholder = Create(placement);
     placeholder->onSkip.Add([done] { done(false); });
     placeholder->onClose.Add([done] { done(true); });
+    placeholder->onAbandon.Add([done] { done(false); });
 }
 
 void RewardedVideoPlaceholder::Awake() { s_current = this; }
@@ -82,6 +83,11 @@ void RewardedVideoPlaceholder::OnDestroy() {
     // The buttons are its children and go with it, so they are still alive here.
     if (m_skipButton) m_skipButton->onClick.RemoveOwner(this);
     if (m_closeButton) m_closeButton->onClick.RemoveOwner(this);
+    if (m_answered) return;
+    m_answered = true;
+    engine::Log::Info("rewarded video placeholder: removed unanswered, counted as closed");
+    const engine::Event<> handlers = onAbandon;
+    handlers.Invoke();
 }
 
 void RewardedVideoPlaceholder::OnSkipPressed() {
@@ -96,6 +102,8 @@ void RewardedVideoPlaceholder::OnClosePressed() {
 }
 
 void RewardedVideoPlaceholder::Answer(const engine::Event<>& answer) {
+    if (m_answered) return;
+    m_answered = true;
     // Outside a frame the placeholder goes at once, so its handlers are taken first.
     const engine::Event<> handlers = answer;
     engine::Object::Destroy(gameObject());

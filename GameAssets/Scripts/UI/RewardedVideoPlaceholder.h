@@ -17,7 +17,7 @@ class PushButton;
 // The full-screen stand-in for a rewarded video where no ad SDK runs: the placement name, a
 // countdown of the video's length with its progress bar, and two answers: "Skip" at any time
 // (no reward) and "Close" once the video has played to its end (rewarded). Either answer
-// removes it.
+// removes it; removed without one, it answers onAbandon.
 class RewardedVideoPlaceholder : public engine::Component {
 public:
     static constexpr const char* templateName = "EditorRewardedVideo";
@@ -32,6 +32,9 @@ public:
     float m_duration = 5.f;
     engine::Event<> onSkip;
     engine::Event<> onClose;
+    // Raised when it goes without an answer (its scene was unloaded): the video counts as closed
+    // without a reward, so that whoever waits on it is never left waiting.
+    engine::Event<> onAbandon;
 
     // Raised with `className` whenever a placeholder opens (for the round report's screens).
     static inline engine::Event<const std::string&> onOpened;
@@ -57,6 +60,7 @@ private:
     void ShowProgress();
 
     float m_elapsed = 0.f;
+    bool m_answered = false;
     static inline RewardedVideoPlaceholder* s_current = nullptr;
 };
 

@@ -495,6 +495,13 @@ private:
         m->sewers = Each(dec.sewers, [&](auto& s) { return Raised(s, R - 4.f, kInGround, white); });
         m->towers = Each(dec.towers, [&](auto& s) { return Raised(s, R - 0.1f, kTowers, d.palette.decoration); });
         m->border = Each(dec.border, [&](auto& s) { return Raised(s, R - 0.05f, kBorder, white); });
+        // The tufts are drawn over the ponds, so the walk leaves out every one that would touch water.
+        float tuft = 0.f;
+        for (const std::string& s : dec.border) tuft = std::max(tuft, SpriteSize(s).x);
+        const float margin = R > 0.f ? tuft * 0.5f / R / SectorGeometry::deg2Rad : 0.f;
+        m->m_waterArcs.clear();
+        for (const PondSpan& pond : PondSpans(kTopAngle))
+            m->m_waterArcs.push_back({pond.start - margin, pond.end + margin});
         if (!dec.cloud1.empty()) m->m_CloudTemplate1 = Raised(dec.cloud1, 0.f, kClouds, white);
         if (!dec.cloud2.empty()) m->m_CloudTemplate2 = Raised(dec.cloud2, 0.f, kClouds, faded);
         m->m_birdsTemplates = Each(dec.birds, [&](auto& s) { return BirdTemplate(s); });

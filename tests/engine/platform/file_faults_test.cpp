@@ -112,6 +112,30 @@ TEST_F(FileFaultsTest, PreferencesOnAFullDiskKeepTheFileLogOnceAndSaveLater) {
     EXPECT_EQ(PlayerPrefs::GetInt("level"), 2);
 }
 
+TEST_F(FileFaultsTest, NotificationsOnAFullDiskWaitInMemoryLogOnceAndAreWrittenLater) {
+    LocalNotifications::Schedule(60.0, "old", "text");
+    const std::string before = ReadText(dir / "notifications.json");
+    FailWrites(ENOSPC, 0);
+    const int warnings = Log::CountOf(Log::Level::Warning);
+    for (int leave = 0; leave < 3; ++leave) {  // each leave cancels and schedules again
+        LocalNotifications::CancelAll();
+        LocalNotifications::Schedule(120.0, "new", "text");
+    }
+    EXPECT_EQ(Log::CountOf(Log::Level::Warning), warnings + 1) << "one line for the whole stretch";
+    EXPECT_EQ(ReadText(dir / "notifications.json"), before);
+    EXPECT_TRUE(LocalNotifications::writeFailing());
+    LocalNotifications::RetryWrite();  // still full
+    EXPECT_EQ(ReadText(dir / "notifications.json"), before);
+
+    AtomicFile::SetWriteFunction(nullptr);
+    LocalNotifications::RetryWrite();
+    EXPECT_FALSE(LocalNotifications::writeFailing());
+    const auto pending = LocalNotifications::pending();
+    ASSERT_EQ(pending.size(), 1u) << ReadText(dir / "notifications.json");
+    EXPECT_EQ(pending[0].title, "new");
+    EXPECT_EQ(pending[0].delaySeconds, 120.0);
+}
+
 TEST_F(FileFaultsTest, UnreadableFilesAreSetAsideWithOneLine) {
     struct Case {
         const char* file;

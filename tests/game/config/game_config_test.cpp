@@ -86,6 +86,38 @@ TEST(GameSettingsPrice, EdgeCases) {
     EXPECT_EQ(flat.GetUpgradePrice(5000), std::numeric_limits<uint64_t>::max());
 }
 
+// The price as the formula states it, one multiplication per level.
+uint64_t StepByStepPrice(const Settings& s, int level) {
+    double price = s.upgradeBasePrice;
+    int i = 0;
+    for (int j = 0; j < level; ++j) {
+        if (i < static_cast<int>(s.powerBonuses.size()) - 1 && s.powerBonuses[i].startLevel == j) ++i;
+        price *= static_cast<double>(s.priceMultipliers[i].multiplier);
+    }
+    price *= static_cast<double>(s.upgradePriceMultiplier);
+    if (!(price > 0.0)) return 0;
+    if (price >= 18446744073709551616.0) return std::numeric_limits<uint64_t>::max();
+    return static_cast<uint64_t>(price);
+}
+
+TEST(GameSettingsPrice, AHugeLevelFromADamagedSaveIsPricedAtOnceAndSaturates) {
+    Settings growing = PriceExample();
+    Settings slow;  // a factor so close to 1 that the price stays in range for many thousand levels
+    slow.priceMultipliers = {{0, 1.0001f}};
+    Settings shrinking;
+    shrinking.priceMultipliers = {{0, 0.5f}};
+    for (const Settings* s : {&growing, &slow, &shrinking}) {
+        for (int level : {0, 1, 7, 100, 999, 10'000, 10'001, 12'345})
+            EXPECT_EQ(s->GetUpgradePrice(level), StepByStepPrice(*s, level)) << level;
+    }
+    // Stepping two billion levels a call would keep this loop busy for hours.
+    for (int call = 0; call < 1000; ++call) {
+        ASSERT_EQ(growing.GetUpgradePrice(std::numeric_limits<int>::max()), std::numeric_limits<uint64_t>::max());
+        ASSERT_EQ(shrinking.GetUpgradePrice(std::numeric_limits<int>::max() - call), 0u);
+    }
+    EXPECT_EQ(slow.GetUpgradePrice(std::numeric_limits<int>::max()), std::numeric_limits<uint64_t>::max());
+}
+
 TEST(GameSettingsJackpot, WeightedPickAndFallback) {
     Settings s;
     s.jackpotMultipliers = {{30, 2}, {60, 5}};  // adds up to 90

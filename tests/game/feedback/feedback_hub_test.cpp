@@ -53,9 +53,25 @@ TEST_F(FeedbackHubTest, TheSceneGivesEveryEffectItsPieces) {
                             f.m_orbitClubParticles,
                             f.m_orbitClubExplosionParticles,
                             f.m_groundSmashParticles,
+                            f.m_planetImage,
                             f.m_whiteFlashImage,
                             f.m_birdSmashParticles};
     for (size_t i = 0; i < std::size(pieces); ++i) EXPECT_NE(pieces[i], nullptr) << "piece " << i;
+}
+
+TEST_F(FeedbackHubTest, TheOrbitSmashShakesWithoutAFlashAndItsStopClearsThePlanetImage) {
+    BuildWorld();
+    fx().PlayOrbitShot();
+    EXPECT_EQ(fx().ballSpeed, 60000.f);
+    fx().PlayOrbitShotBallParticles();
+    for (int i = 0; i < 10; ++i) {
+        Frames(1);
+        ASSERT_EQ(fx().m_whiteFlashImage->color().a, 0.f) << "no flash on the smash, frame " << i;
+    }
+    fx().m_planetImage->SetAlpha(1.f);
+    fx().StopOrbitShot();
+    EXPECT_EQ(fx().m_planetImage->color().a, 0.f);
+    EXPECT_EQ(fx().ballSpeed, 0.f);
 }
 
 TEST_F(FeedbackHubTest, GaugeVerdictByArrowAngle) {

@@ -131,6 +131,20 @@ TEST_F(ProgressionTest, CharacterTabCountsAndIgnoresASecondPressOfTheSameCard) {
     EXPECT_EQ(club->CharacterCard(0, Type::Normal)->state(), State::Unlocked);
 }
 
+TEST_F(ProgressionTest, TheCharacterTabShowsTheHintOnlyForAPressedLockedCard) {
+    BuildWorld();
+    MS::ClubHousePanel* club = ClubHouse();
+    auto hintShown = [club] { return club->m_missionText->gameObject()->activeSelf(); };
+    EXPECT_FALSE(hintShown()) << "the tab opens on the selected character, which needs no hint";
+    club->OnCharacterSelect(5, Type::Normal);
+    EXPECT_TRUE(hintShown()) << "a locked character tells the distance that unlocks it";
+    club->InitializeBallPanel();
+    club->InitializeCharacterPanel();
+    EXPECT_FALSE(hintShown()) << "back on the tab, the selected character is pressed again";
+    club->InitializeCharacterPanel();
+    EXPECT_FALSE(hintShown()) << "and when it already was";
+}
+
 TEST_F(ProgressionTest, ThePlanetCardInUseNeverOffersTravel) {
     datas().UnlockWorld(1);
     BuildWorld();

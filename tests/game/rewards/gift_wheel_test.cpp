@@ -1,6 +1,8 @@
 // The gift wheel over the real main scene: the cards' angles and the pointer's boundary rule,
 // the countdown on trusted time and its halving, the free spin and the respin, grants by kind,
 // and presses that come twice, mid-spin or after the popup closed.
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "GameConfig.h"
@@ -12,6 +14,7 @@
 #include "Types/MissionType.h"
 #include "UI/PushButton.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace rewardtest {
@@ -218,6 +221,27 @@ TEST_F(GiftWheelTest, AnAbandonedRespinVideoGivesTheGiftBackEvenBeforeItsHidingE
     EXPECT_TRUE(wheel->m_collectButton->isInteractable());
     EXPECT_EQ(spinReports, 1);
     EXPECT_EQ(datas().coins(), coins + 100);
+}
+
+TEST_F(GiftWheelTest, TheRespinHidesTheBackdropAsCollectDoesAndAnAbandonedVideoBringsItBack) {
+    EnableVideos();
+    std::function<void(bool)> finish;
+    AdsManagement::SimulatedMediationSdk::Instance()->presenter =
+        [&](const std::string&, std::function<void(bool)> done) { finish = std::move(done); };
+    GiftWheelPopup* wheel = Open();
+    Seconds(1.0);
+    const float dimmed = wheel->m_background->color().a;
+    ASSERT_GT(dimmed, 0.f);
+    wheel->Spin();
+    ASSERT_TRUE(FramesUntil([&] { return wheel->m_collectButton->isInteractable(); }, 5.0));
+    wheel->CollectX2();
+    Seconds(0.7);
+    EXPECT_NEAR(wheel->m_background->color().a, 0.f, 1e-3f) << "the video plays over a clear screen";
+    ASSERT_TRUE(finish);
+    finish(false);
+    Seconds(0.7);
+    EXPECT_NEAR(wheel->m_background->color().a, dimmed, 1e-3f);
+    EXPECT_TRUE(wheel->m_collectButton->isInteractable());
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The jackpot slot over the real main scene: the strip drawn at each opening, the first
 // jackpot's ×30, the gauge emptied by the lever only, one pull per video, the win, and a close
 // mid-spin that still counts the pull.
+#include <algorithm>
+#include <cmath>
+
 #include "GameConfig.h"
 #include "GameDatas.h"
 #include "RewardFixture.h"
@@ -92,6 +95,28 @@ TEST_F(JackpotTest, TheLeverEmptiesTheGaugeOncePerVideoAndTheStripStopsOnTheDraw
     Seconds(0.5);
     EXPECT_FALSE(Shown(jackpot));
     EXPECT_EQ(pulls, 1);
+}
+
+TEST_F(JackpotTest, AfterTheWinTheCollectButtonWobblesAndTheRaysRestartForever) {
+    EnableVideos();
+    JackpotPopup* jackpot = Open(10);
+    jackpot->WatchRewardedVideo();
+    ASSERT_TRUE(FramesUntil([&] { return jackpot->isWon(); }, jackpot->m_jackpotAnimDuration + 3.0));
+    engine::Transform* button = jackpot->m_collectButton->transform();
+    engine::Transform* rays = jackpot->m_sunBurst->transform();
+    const float raysAtWin = rays->localRotation();
+    Seconds(100.5);  // well past the first few wobbles, and one turn of the rays
+    float widest = 0.f;
+    for (int i = 0; i < 150; ++i) {  // one wobble and its pause
+        Frames(1);
+        widest = std::max(widest, std::abs(button->localRotation()));
+    }
+    EXPECT_GT(widest, 1.f) << "the button still wobbles";
+    // 1500 degrees every 100 s, back to the start each time: 3 s into the second turn, 45 degrees on.
+    const float turned = rays->localRotation() - raysAtWin;
+    EXPECT_NEAR(turned, 1500.f / 100.f * 3.f, 3.f);
+    jackpot->OnCollectClick();
+    EXPECT_EQ(button->localRotation(), 0.f);
 }
 
 TEST_F(JackpotTest, ClosingMidSpinKeepsThePullAndNoVideoLeavesOnlyTheCloseButton) {

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ApplicationManager.h"
 #include "engine/core/Application.h"
@@ -36,6 +37,12 @@ public:
         std::ofstream(m_root / "status.txt") << status;
         std::ofstream(m_root / "now.txt") << body;
     }
+    // One answer per request, in order; the last one stays for every later request.
+    void AnswerInTurn(const std::vector<uint32_t>& answers) {
+        std::ofstream(m_root / "status.txt") << 200;
+        std::ofstream out(m_root / "now.txt");
+        for (uint32_t a : answers) out << a << "\n";
+    }
     std::string url() const { return m_server.url(); }
 
 private:
@@ -44,7 +51,10 @@ private:
         std::filesystem::create_directories(root);
         std::ofstream(root / "timestamp.php")
             << "<?php http_response_code((int)file_get_contents(__DIR__.'/status.txt'));"
-               " header('Content-Type: text/plain'); echo file_get_contents(__DIR__.'/now.txt');";
+               " header('Content-Type: text/plain'); $f = __DIR__.'/now.txt';"
+               " $lines = file($f, FILE_IGNORE_NEW_LINES | FILE_SKIP_EMPTY_LINES);"
+               " if (count($lines) > 1) { file_put_contents($f, implode(\"\\n\", array_slice($lines, 1)).\"\\n\"); }"
+               " echo count($lines) > 0 ? $lines[0] : '';";
         std::ofstream(root / "status.txt") << 200;
         std::ofstream(root / "now.txt") << 0;
         return root;

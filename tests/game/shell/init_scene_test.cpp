@@ -178,4 +178,27 @@ TEST_F(InitSceneTest, ARewardedVideoPlaysOnThePlaceholderUntilItsEnd) {
     Game::UI::RewardedVideoPlaceholder::onOpened.Clear();
 }
 
+// A scene unloaded while the video plays takes the placeholder with it: the video counts as
+// closed without a reward, once, so the ads facade can show the next one.
+TEST_F(InitSceneTest, APlaceholderUnloadedWithItsSceneAnswersClosed) {
+    auto* sdk = AdsManagement::SimulatedMediationSdk::Instance();
+    sdk->loadDelay = 0.f;
+    int rewards = 0, hidden = 0;
+    sdk->onRewardedAdReceivedReward.Add([&](const std::string&) { ++rewards; });
+    sdk->onRewardedAdHidden.Add([&](const std::string&) { ++hidden; });
+    sdk->LoadRewardedAd(sdk->knownAdUnit);
+    Frames(2);
+    sdk->ShowRewardedAd(sdk->knownAdUnit, "test_placement");
+    Frames(1);
+    ASSERT_NE(Game::UI::RewardedVideoPlaceholder::current(), nullptr);
+    engine::SceneManager::Instance().LoadScene("Elsewhere");
+    Frames(3);
+    EXPECT_EQ(Game::UI::RewardedVideoPlaceholder::current(), nullptr);
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(hidden, 1);
+    sdk->LoadRewardedAd(sdk->knownAdUnit);
+    Frames(2);
+    EXPECT_TRUE(sdk->IsRewardedAdReady(sdk->knownAdUnit)) << "the next video can be shown";
+}
+
 }  // namespace

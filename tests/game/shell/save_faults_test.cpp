@@ -3,10 +3,14 @@
 
 #include <cerrno>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "ShellFixture.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/LocalNotifications.h"
 
 using Game::ApplicationManager;
 using shelltest::ShellTest;
@@ -46,4 +50,26 @@ TEST_F(ShellTest, ASaveOnAFullDiskKeepsTheFileAndIsRetried) {
     Frames(120);  // within the retry delay
     EXPECT_FALSE(d.dirty);
     EXPECT_EQ(OnDisk().diamonds, 25);
+}
+
+TEST_F(ShellTest, TheReminderOnAFullDiskIsWrittenOnceSpaceIsBack) {
+    ApplicationManager* app = CreateShell();
+    app->m_gameDatas->SetEnableOENotifications(true);
+    ApplicationManager::utcInitialized = true;
+    engine::LocalNotifications::Schedule(10.0, "old", "old");
+
+    engine::AtomicFile::SetWriteFunction(&NoSpace);
+    app->SetupOffineEarningValues();
+    Frames(200);  // ten seconds of retries, all failing
+    engine::AtomicFile::SetWriteFunction(nullptr);
+    std::ifstream stale(engine::Application::persistentDataPath() + "/notifications.json");
+    const std::string onDisk{std::istreambuf_iterator<char>(stale), {}};
+    EXPECT_NE(onDisk.find("\"old\""), std::string::npos) << "the refused list is not on disk yet";
+
+    Frames(120);  // within the retry delay
+    EXPECT_FALSE(engine::LocalNotifications::writeFailing());
+    std::ifstream in(engine::Application::persistentDataPath() + "/notifications.json");
+    const std::string written{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(written.find("\"old\""), std::string::npos) << written;
+    EXPECT_NE(written.find("172800"), std::string::npos) << "the 48 h reminder: " << written;
 }

@@ -197,3 +197,42 @@ TEST_F(TrustedTimeTest, DaysBackAndForthStillOneGiftADay) {
         EXPECT_EQ(GrantIfNewDay(), 1) << "the next day brings the next gift";
     }
 }
+
+TEST_F(TrustedTimeTest, AnAnswerFarFromTheStoredTimesCountsOnlyWhenASecondAgrees) {
+    Game::GameDatas& d = *m_app->m_gameDatas;
+    d.SetLastApplicationLaunchTime(Utc(2026, 3, 1));
+    d.SetLastApplicationQuitTime(Utc(2026, 3, 1, 14));
+    d.SetLastDailyGiftTime(Utc(2026, 3, 1, 9));
+    // A wrong answer decades ahead, then the right one.
+    m_service.AnswerInTurn({Utc(2100, 1, 1), Utc(2026, 3, 2)});
+    Run(m_app->CheckAppLaunchTimes());
+    EXPECT_FALSE(ApplicationManager::utcInitialized);
+    EXPECT_FALSE(ApplicationManager::newDay);
+    EXPECT_EQ(d.lastApplicationLaunchTime(), Utc(2026, 3, 1));
+    EXPECT_EQ(d.lastDailyGiftTime(), Utc(2026, 3, 1, 9));
+
+    // Days away is ordinary when two answers agree: the gift of the new day.
+    m_service.AnswerInTurn({Utc(2026, 3, 9)});
+    Run(m_app->CheckAppLaunchTimes());
+    EXPECT_TRUE(ApplicationManager::utcInitialized);
+    EXPECT_EQ(GrantIfNewDay(), 1);
+    EXPECT_NEAR(static_cast<double>(ApplicationManager::utcTime()), static_cast<double>(Utc(2026, 3, 9)), 5.0);
+}
+
+TEST_F(TrustedTimeTest, TimesStoredFromAWrongAnswerAheadNoLongerHoldTheGiftsBack) {
+    Game::GameDatas& d = *m_app->m_gameDatas;
+    const uint32_t wrong = Utc(2100, 1, 1);  // an earlier answer stamped everything in 2100
+    d.SetLastApplicationLaunchTime(wrong);
+    d.SetLastDailyGiftTime(wrong);
+    d.SetLastFreeGiftTime(wrong);
+    d.SetLastApplicationQuitTime(Utc(2026, 3, 1));
+    Answer(Utc(2026, 3, 2));
+    Run(m_app->CheckAppLaunchTimes());
+    ASSERT_TRUE(ApplicationManager::utcInitialized);
+    EXPECT_EQ(GrantIfNewDay(), 0) << "the wrong stamp counts as today's gift";
+    EXPECT_LE(d.lastFreeGiftTime(), Utc(2026, 3, 2) + 5u);
+    EXPECT_LE(ApplicationManager::SecondsLeft(d.lastFreeGiftTime(), 4 * 3600), 4u * 3600u);
+    Answer(Utc(2026, 3, 3));
+    Run(m_app->CheckAppFocusTimes());
+    EXPECT_EQ(GrantIfNewDay(), 1) << "the next day's gift comes, not the one of 2100";
+}

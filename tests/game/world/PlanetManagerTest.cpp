@@ -105,7 +105,9 @@ PlanetData SmallPlanet(float radius) {
 
 TEST_F(PlanetManagerTest, DecorationWalkCountsAndPlacement) {
     const float r = 20.f;
-    PlanetManager* m = PlanetBuilder::Build(SmallPlanet(r), nullptr);
+    PlanetData dry = SmallPlanet(r);
+    dry.ponds.clear();  // the border leaves ponds out (below)
+    PlanetManager* m = PlanetBuilder::Build(dry, nullptr);
     m->PlaceDecorations();
     engine::Transform* deco = m->decorationParent();
     engine::Transform* root = m->transform();
@@ -154,6 +156,28 @@ TEST_F(PlanetManagerTest, DecorationWalkCountsAndPlacement) {
     Frame();
     EXPECT_EQ(count(deco, "Border"), 0);
     EXPECT_EQ(count(root, "Birds"), 0);
+}
+
+TEST_F(PlanetManagerTest, NoBorderTuftStandsOverAPond) {
+    const float r = 20.f;
+    PlanetData d = SmallPlanet(r);                          // a pond from -60 to -55 degrees, the tee at -90
+    d.ponds.push_back({170.f, 30.f, 1.f, r - 2.f, r, 10});  // and one across the bottom's far side
+    PlanetManager* m = PlanetBuilder::Build(d, nullptr);
+    m->PlaceDecorations();
+    const auto& tufts = m->decorationParent()->Find("Border")->children();
+    int near = 0;
+    for (engine::Transform* t : tufts) {
+        // A piece turned by -x degrees stands x degrees clockwise of the tee.
+        float a = std::fmod(-90.f - t->localRotation() + 720.f, 360.f);
+        if (a >= 270.f) a -= 360.f;
+        EXPECT_FALSE(a > -60.f && a < -55.f) << a;
+        EXPECT_FALSE(a > 170.f && a < 200.f) << a;
+        near += (a > -66.f && a < -60.f) || (a > -55.f && a < -49.f);
+    }
+    EXPECT_GE(near, 2) << "the tufts come right up to the water on both sides";
+    const float p = r * 2.f * 3.1415927f;
+    EXPECT_LT(static_cast<float>(tufts.size()), p / 0.7f * (360.f - 35.f) / 360.f + 1.f);
+    EXPECT_GT(static_cast<float>(tufts.size()), p / 0.7f * (360.f - 35.f - 12.f) / 360.f);
 }
 
 TEST_F(PlanetManagerTest, FrameTurnsCloudsBirdsAndParallax) {

@@ -263,7 +263,8 @@ void ClubHousePanel::InitializeCharacterPanel() {
     SetWorldPreview(ApplicationManager::datas().selectedWorldId());
     if (m_ballSelectedImage) m_ballSelectedImage->gameObject()->SetActive(false);
     if (m_characterSelectedImage) m_characterSelectedImage->gameObject()->SetActive(true);
-    if (m_missionText) m_missionText->gameObject()->SetActive(true);
+    // The hint only shows once a locked card is pressed; the selection below may leave it hidden.
+    if (m_missionText) m_missionText->gameObject()->SetActive(false);
     if (m_travelButton) m_travelButton->gameObject()->SetActive(false);
     if (m_buyButton) m_buyButton->gameObject()->SetActive(false);
     ShowPanel(m_characterPanel, m_characterShopButton);

@@ -108,6 +108,7 @@ MainSceneManager* GiftWheelPopup::scene() const {
 // ---- lifecycle ----
 
 void GiftWheelPopup::Awake() {
+    if (m_background) m_backgroundAlpha = m_background->color().a;
     m_openSequence = Sequence::Create();
     if (m_background)
         m_openSequence.Insert(0.f, UITweens::Fade(m_background, 0.f, 0.5f).SetEase(Ease::OutQuint).From());
@@ -162,6 +163,7 @@ void GiftWheelPopup::OnDestroy() {
     Unbind(m_collectX2Button, m_respinId, this, &GiftWheelPopup::CollectX2);
     ApplicationManager::onRewardedVideoAvailabilityChange.RemoveOwner(this);
     for (Sequence* s : {&m_openSequence, &m_endSpinWheelSequence, &m_endSpinGiftSequence, &m_hideSequence}) s->Kill();
+    m_backdropTween.Kill();
     m_spinTween.Kill();
     m_sunTween.Kill();
     AClosablePopup::OnDestroy();
@@ -198,6 +200,7 @@ void GiftWheelPopup::OnDisable() {
         if (c) c->transform()->SetLocalScale({0.f, 0.f, 0.f});
     ShowPresentation(false);
     if (m_giftParticles) m_giftParticles->Stop();
+    m_backdropTween.Kill();
     m_freeGiftActivated = false;
     AClosablePopup::OnDisable();
 }
@@ -400,8 +403,7 @@ void GiftWheelPopup::HideGift(bool thenClose) {
     m_hideSequence = Sequence::Create();
     if (m_collectButton) m_hideSequence.Insert(0.f, ScaleTo(m_collectButton, 0.f, 0.5f, Ease::InBack));
     if (m_collectX2Button) m_hideSequence.Insert(0.f, ScaleTo(m_collectX2Button, 0.f, 0.5f, Ease::InBack));
-    if (thenClose && m_background)
-        m_hideSequence.Insert(0.05f, UITweens::Fade(m_background, 0.f, 0.5f).SetEase(Ease::InQuint));
+    if (m_background) m_hideSequence.Insert(0.05f, UITweens::Fade(m_background, 0.f, 0.5f).SetEase(Ease::InQuint));
     if (m_endWheelGift) m_hideSequence.Insert(0.05f, ScaleTo(m_endWheelGift, 0.f, 0.5f, Ease::InBack));
     if (m_sunBurst) m_hideSequence.Insert(0.05f, ScaleTo(m_sunBurst, 0.f, 0.5f, Ease::InBack));
     m_hideSequence.OnComplete([this, thenClose] {
@@ -409,6 +411,17 @@ void GiftWheelPopup::HideGift(bool thenClose) {
         if (thenClose) Close();
     });
     m_hideSequence.SetTarget(this);
+}
+
+void GiftWheelPopup::BringGiftBack() {
+    m_hideSequence.Kill();  // an answer quicker than the hiding brings the gift back for good
+    ShowPresentation(true);
+    SetInteractable(m_collectButton, true);
+    SetInteractable(m_collectX2Button, true);
+    m_endSpinGiftSequence.Restart();
+    // The hiding faded the backdrop out as Collect's does; the popup stays, so it dims the screen again.
+    m_backdropTween.Kill();
+    if (m_background) m_backdropTween = UITweens::Fade(m_background, m_backgroundAlpha, 0.5f).SetEase(Ease::OutQuint);
 }
 
 void GiftWheelPopup::Collect() {
@@ -448,11 +461,7 @@ void GiftWheelPopup::OnRespinVideoEnd(RewardedVideoEvent e) {
         case RewardedVideoEvent::Failed:
             m_respinPending = false;
             if (!m_isOpen) return;
-            m_hideSequence.Kill();  // an answer quicker than the hiding brings the gift back for good
-            ShowPresentation(true);
-            SetInteractable(m_collectButton, true);
-            SetInteractable(m_collectX2Button, true);
-            m_endSpinGiftSequence.Restart();
+            BringGiftBack();
             AnalyticsManager::NewDesignEvent("ads:rewarded:wheel_respin:fail", false, false, true, false);
             return;
         case RewardedVideoEvent::Rewarded:
@@ -484,11 +493,7 @@ void GiftWheelPopup::OnRespinVideoEnd(RewardedVideoEvent e) {
             m_respinPending = false;
             Game::UI::LoadingScreen::Hide();
             if (!m_isOpen) return;
-            m_hideSequence.Kill();  // an answer quicker than the hiding brings the gift back for good
-            ShowPresentation(true);
-            SetInteractable(m_collectButton, true);
-            SetInteractable(m_collectX2Button, true);
-            m_endSpinGiftSequence.Restart();
+            BringGiftBack();
             return;
         default:
             return;

@@ -49,6 +49,8 @@ public:
     engine::RectTransform* m_sunBurst = nullptr;
     engine::RectTransform* m_closeButtonContainer = nullptr;
     engine::Image* m_background = nullptr;
+    float m_backgroundAlpha = 1.f;  // the backdrop's alpha as built
+    engine::Tween m_backdropTween;
     engine::GameObject* m_wheelGiftParent = nullptr;
     std::string m_goldSprite = "ui_icon_coin";
     std::string m_diamondSprite = "ui_icon_diamond";
@@ -102,6 +104,8 @@ private:
     void SetInteractable(Game::UI::PushButton* button, bool value);
     void OnRewardedVideoAvailabilityChange(bool available);
     void HideGift(bool thenClose);
+    // After a respin video that gave nothing: the gift and the dimmed backdrop come back.
+    void BringGiftBack();
     void ShowPresentation(bool shown);
     engine::Routine Countdown();
     engine::Routine PresentGift();

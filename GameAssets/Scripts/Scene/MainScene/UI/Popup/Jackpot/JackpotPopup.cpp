@@ -162,6 +162,7 @@ void JackpotPopup::OnDestroy() {
     Unbind(m_collectButton, m_collectButtonId, this, &JackpotPopup::OnCollectClick);
     m_leverSequence.Kill();
     m_collectSequence.Kill();
+    m_collectPunch.Kill();
     m_sunTween.Kill();
     for (engine::Component* c : std::initializer_list<engine::Component*>{
              m_jackpotButton, m_collectButton, m_panelContainer, m_sunBurst, m_jackpotStick, m_jackpotBall,
@@ -206,7 +207,7 @@ void JackpotPopup::SpinSunBurst(float degrees, float duration, bool forever) {
     m_sunTween = Tween::To([t] { return t->localRotation(); }, [t](float v) { t->SetLocalRotation(v); },
                            t->localRotation() + degrees, duration)
                      .SetTarget(t);
-    if (forever) m_sunTween.SetEase(Ease::Linear).SetLoops(-1, engine::TweenBase::LoopType::Incremental);
+    if (forever) m_sunTween.SetEase(Ease::Linear).SetLoops(-1, engine::TweenBase::LoopType::Restart);
 }
 
 // ---- strip ----
@@ -455,12 +456,17 @@ void JackpotPopup::JackpotEnd() {
         m_collectButton->SetIsInteractable(true);
         engine::Transform* t = m_collectButton->transform();
         m_collectSequence.Kill();
+        m_collectPunch.Kill();
+        // The punch loops forever, so it runs as its own tween once the button has grown: nested in
+        // the sequence it would play once.
         m_collectSequence = Sequence::Create();
-        m_collectSequence.Append(UITweens::Scale(t, 1.f, 1.f).SetEase(Ease::InQuad))
-            .Append(Tween::Punch([t] { return t->localRotation(); }, [t](float v) { t->SetLocalRotation(v); }, 5.f, 2.f,
-                                 3, 0.5f)
-                        .SetDelay(1.f)
-                        .SetLoops(-1));
+        m_collectSequence.Append(UITweens::Scale(t, 1.f, 1.f).SetEase(Ease::InQuad)).AppendCallback([this, t] {
+            m_collectPunch = Tween::Punch([t] { return t->localRotation(); }, [t](float v) { t->SetLocalRotation(v); },
+                                          5.f, 2.f, 3, 0.5f)
+                                 .SetDelay(1.f)
+                                 .SetLoops(-1)
+                                 .SetTarget(t);
+        });
         m_collectSequence.SetTarget(this);
     }
     Game::UI::UISounds::PlayCongratulationSound();
@@ -473,6 +479,7 @@ void JackpotPopup::OnCollectClick() {
     m_isCollecting = true;
     if (m_collectButton) {
         m_collectSequence.Kill(true);
+        m_collectPunch.Kill(true);
         m_collectButton->transform()->SetLocalRotation(0.f);
         m_collectButton->gameObject()->SetActive(false);
     }
@@ -523,6 +530,7 @@ void JackpotPopup::OnClose() {
     }
     if (m_collectButton) {
         m_collectSequence.Kill();
+        m_collectPunch.Kill();
         KillTweensOf(m_collectButton);
         m_collectButton->gameObject()->SetActive(false);
         m_collectButton->transform()->SetLocalScale({0.f, 0.f, 0.f});

@@ -126,6 +126,7 @@ private:
     int m_lastTickRow = 0;
     engine::Sequence m_leverSequence;
     engine::Sequence m_collectSequence;
+    engine::Tween m_collectPunch;  // the Collect button's endless wobble, started by m_collectSequence
     engine::Tween m_sunTween;
     uint64_t m_jackpotButtonId = 0, m_collectButtonId = 0;
 };
