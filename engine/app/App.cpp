@@ -203,6 +203,8 @@ bool OpenServices(const AppOptions& o) {
     display.headless = o.headless;
     display.width = o.windowWidth;
     display.height = o.windowHeight;
+    // A replay faster than recorded must not wait for the screen's refresh at every frame.
+    if (!o.replayPath.empty() && o.replaySpeed.value_or(1.0) != 1.0) display.vsync = false;
     // The build's icon beside the assets (a web build has none).
     if (std::error_code ec; std::filesystem::is_regular_file(Application::assetsPath() + "/icon.png", ec))
         display.iconPath = Application::assetsPath() + "/icon.png";
