@@ -422,6 +422,7 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
     OutsideAnswers::replayer = nullptr;
     Http::onDelivered = nullptr;
     Http::SetReplaying(false);
+    Http::SetFrameLocked(false);
     Http::ResetDelivery();
     g_replayer.reset();
     g_replay = ReplayState{};
