@@ -1,12 +1,12 @@
 // The --replay file on arbitrary bytes: it reads or is refused with a reason; what is read holds
 // frames numbered from 1 without gaps, with finite time steps and finite points.
+#include "engine/app/Recording.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string>
-
-#include "engine/app/Recording.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
