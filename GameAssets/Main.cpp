@@ -6,8 +6,8 @@
 #include "Automation/RoundReportWriter.h"
 #include "Scenes/AuthoredData.h"
 #include "Scenes/InitScene.h"
-#include "Scenes/UIGalleryScene.h"
 #include "Scenes/MainSceneWorld.h"
+#include "Scenes/UIGalleryScene.h"
 #include "engine/app/App.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -18,7 +18,8 @@ namespace {
 // An installed game reads its own copy of the authored data; a build tree reads the sources.
 std::string AuthoredDataFolder() {
     if (const char* env = std::getenv("PLANETEE_DATA"); env && *env) return env;
-    if (const std::string installed = engine::App::InstalledShareFolder(); !installed.empty()) return installed + "/data";
+    if (const std::string installed = engine::App::InstalledShareFolder(); !installed.empty())
+        return installed + "/data";
     return std::string(PLANETEE_SOURCE_DIR) + "/GameAssets/Data";
 }
 
@@ -51,5 +52,6 @@ int main(int argc, char** argv) {
     engine::App::Setup setup;
     setup.firstScene = "Boot";
     setup.initialize = Initialize;
+    setup.contentId = [] { return engine::App::FolderDigest(AuthoredDataFolder()); };
     return engine::App::Run(argc, argv, setup);
 }

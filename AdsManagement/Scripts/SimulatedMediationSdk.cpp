@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideAnswers.h"
 
 namespace AdsManagement {
 
@@ -43,6 +44,7 @@ engine::Routine SimulatedMediationSdk::Loading(std::string adUnitId) {
         fail = loadFailureScript.front();
         loadFailureScript.pop_front();
     }
+    fail = engine::OutsideAnswers::Take("rewarded-load", fail ? "failed" : "loaded") == "failed";
     if (fail) {
         onRewardedAdLoadFailed.Invoke(adUnitId, "no fill");
     } else {
@@ -64,6 +66,8 @@ void SimulatedMediationSdk::ShowRewardedAd(const std::string& adUnitId, const st
     m_showing = true;
     onRewardedAdDisplayed.Invoke(adUnitId);
     auto done = [this, adUnitId](bool watched) {
+        // The video's outcome is an answer from outside: recorded, and replayed as recorded.
+        watched = engine::OutsideAnswers::Take("rewarded-video", watched ? "watched" : "skipped") == "watched";
         m_showing = false;
         if (watched) onRewardedAdReceivedReward.Invoke(adUnitId);
         onRewardedAdHidden.Invoke(adUnitId);

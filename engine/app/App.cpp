@@ -3,28 +3,40 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
+
+#ifndef __EMSCRIPTEN__
+#include <elf.h>
+#include <link.h>
+#endif
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
+#include "engine/app/Session.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideAnswers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
-#include "engine/render/Assets.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/RemoteSettings.h"
+#include "engine/render/Assets.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextCache.h"
@@ -34,16 +46,122 @@
 
 namespace engine {
 
+namespace {
+SessionRecorder g_recorder;
+std::unique_ptr<SessionReplayer> g_replayer;
+// The state of the data folder at start, kept for the recording's header.
+Recording::Header g_startState;
+
+struct ReplayState {
+    Recording::Frame next;
+    bool hasNext = false;
+    // Outside answers still to be taken, with the frame each was recorded in.
+    std::deque<std::pair<long, Recording::Answer>> answers;
+    // The inputs the built-in player made in the frame being replayed, to compare with its own.
+    std::deque<Recording::Input> automated;
+    bool diverged = false;
+    bool holding = false;
+    double speed = 0.0;
+    double recordedSeconds = 0.0;
+    std::chrono::steady_clock::time_point wallStart;
+};
+ReplayState g_replay;
+
+// One warning for the first difference: after it the session is no longer the recorded one.
+void Diverged(const std::string& what) {
+    if (g_replay.diverged) return;
+    g_replay.diverged = true;
+    Log::Warning(Log::Str("replay: diverged at frame ", App::frame(), ": ", what));
+}
+
+void ReadNextFrame() {
+    g_replay.hasNext = g_replayer->Next(g_replay.next);
+    if (!g_replay.hasNext) return;
+    for (Recording::Answer& a : g_replay.next.answers)
+        g_replay.answers.emplace_back(g_replay.next.number, std::move(a));
+    g_replay.next.answers.clear();
+}
+
+// The frame an outside answer taken now belongs to: the one running, or the next one.
+long AnswerFrame() { return Runtime::Instance().inFrame() ? App::frame() : App::frame() + 1; }
+
+std::optional<std::string> ReplayedAnswer(const std::string& channel) {
+    if (g_replay.answers.empty() || g_replay.answers.front().second.channel != channel) {
+        Diverged("the game asks for '" + channel + "', which the recording does not answer here");
+        return std::nullopt;
+    }
+    auto [frame, answer] = std::move(g_replay.answers.front());
+    g_replay.answers.pop_front();
+    if (frame != AnswerFrame())
+        Diverged(Log::Str("'", channel, "' was answered at frame ", frame, " in the recording"));
+    return std::move(answer.value);
+}
+
+// A pointer or back input made inside a frame comes from the built-in player: recorded to be
+// compared on replay, where the player makes it again.
+void Automated(const Recording::Input& in) {
+    if (g_recorder.isOpen()) g_recorder.Automated(in);
+    if (!g_replayer) return;
+    if (g_replay.automated.empty() || !(g_replay.automated.front() == in)) {
+        Diverged(
+            "the built-in player made " + Recording::FormatInput(in) + ", the recording has " +
+            (g_replay.automated.empty() ? std::string("none") : Recording::FormatInput(g_replay.automated.front())));
+        return;
+    }
+    g_replay.automated.pop_front();
+}
+
+void Observe(const Recording::Input& in) {
+    if (Runtime::Instance().inFrame())
+        Automated(in);
+    else if (g_recorder.isOpen())
+        g_recorder.Input(in);
+}
+
+bool ReadFile(const std::filesystem::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    out = buffer.str();
+    return true;
+}
+
+void Fnv(uint64_t& h, const std::string& bytes) {
+    for (const unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+}
+
+std::string HexId(uint64_t h) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+}  // namespace
+
 void App::InjectPointer(PointerPhase phase, Vector2 referencePoint, int pointerId) {
+    Recording::Input in;
+    in.phase = phase;
+    in.point = referencePoint;
+    in.pointerId = pointerId;
+    Observe(in);
     // Device and script input arrive between frames: an object a handler destroys goes once the
     // whole event is delivered, not under the event system's feet.
     DeliveryScope delivering;
     onPointer.Invoke(phase, referencePoint, pointerId);
     EventSystem& events = EventSystem::Instance();
     switch (phase) {
-        case PointerPhase::Down: events.PointerDown(referencePoint, pointerId); break;
-        case PointerPhase::Move: events.PointerMove(referencePoint, pointerId); break;
-        case PointerPhase::Up: events.PointerUp(referencePoint, pointerId); break;
+        case PointerPhase::Down:
+            events.PointerDown(referencePoint, pointerId);
+            break;
+        case PointerPhase::Move:
+            events.PointerMove(referencePoint, pointerId);
+            break;
+        case PointerPhase::Up:
+            events.PointerUp(referencePoint, pointerId);
+            break;
     }
 }
 
@@ -85,6 +203,8 @@ bool OpenServices(const AppOptions& o) {
     display.headless = o.headless;
     display.width = o.windowWidth;
     display.height = o.windowHeight;
+    // A replay faster than recorded must not wait for the screen's refresh at every frame.
+    if (!o.replayPath.empty() && o.replaySpeed.value_or(1.0) != 1.0) display.vsync = false;
     // The build's icon beside the assets (a web build has none).
     if (std::error_code ec; std::filesystem::is_regular_file(Application::assetsPath() + "/icon.png", ec))
         display.iconPath = Application::assetsPath() + "/icon.png";
@@ -92,7 +212,101 @@ bool OpenServices(const AppOptions& o) {
 }
 }  // namespace
 
-void App::InjectBack() { onBack.Invoke(); }
+void App::InjectBack() {
+    Recording::Input in;
+    in.kind = Recording::Input::Kind::Back;
+    Observe(in);
+    onBack.Invoke();
+}
+
+void App::InjectFocus(bool focused) {
+    Recording::Input in;
+    in.kind = Recording::Input::Kind::Focus;
+    in.flag = focused;
+    Observe(in);
+    Application::NotifyFocus(focused);
+}
+
+void App::InjectPause(bool paused) {
+    Recording::Input in;
+    in.kind = Recording::Input::Kind::Pause;
+    in.flag = paused;
+    Observe(in);
+    Application::NotifyPause(paused);
+}
+
+void App::Deliver(const Recording::Input& in) {
+    switch (in.kind) {
+        case Recording::Input::Kind::Pointer:
+            InjectPointer(in.phase, in.point, in.pointerId);
+            break;
+        case Recording::Input::Kind::Back:
+            InjectBack();
+            break;
+        case Recording::Input::Kind::Focus:
+            InjectFocus(in.flag);
+            break;
+        case Recording::Input::Kind::Pause:
+            InjectPause(in.flag);
+            break;
+    }
+}
+
+std::string App::BuildId() {
+    std::string id;
+#ifndef __EMSCRIPTEN__
+    // The linker's build id note of the program (the first object dl_iterate_phdr reports).
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) -> int {
+            auto* out = static_cast<std::string*>(data);
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+                if (ph.p_type != PT_NOTE) continue;
+                const char* p = reinterpret_cast<const char*>(info->dlpi_addr + ph.p_vaddr);
+                const char* end = p + ph.p_memsz;
+                while (p + sizeof(ElfW(Nhdr)) <= end) {
+                    const auto* note = reinterpret_cast<const ElfW(Nhdr)*>(p);
+                    const char* name = p + sizeof(ElfW(Nhdr));
+                    const char* desc = name + ((note->n_namesz + 3u) & ~3u);
+                    if (desc + note->n_descsz > end) break;
+                    if (note->n_type == NT_GNU_BUILD_ID && note->n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
+                        *out = Recording::Hex(std::string(desc, note->n_descsz));
+                        return 1;
+                    }
+                    p = desc + ((note->n_descsz + 3u) & ~3u);
+                }
+            }
+            return 1;
+        },
+        &id);
+    // Without the note, a digest of the binary itself.
+    if (id.empty()) id = "exe-" + FolderDigest("/proc/self/exe");
+#else
+    id = "web-" + Application::version();
+#endif
+    return id;
+}
+
+std::string App::FolderDigest(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    if (fs::is_regular_file(folder, ec)) {
+        files.push_back(folder);
+    } else {
+        for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_regular_file(ec)) files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    uint64_t h = 1469598103934665603ull;
+    for (const fs::path& file : files) {
+        std::string bytes;
+        Fnv(h, fs::relative(file, folder, ec).generic_string() + '\0');
+        if (ReadFile(file, bytes)) Fnv(h, bytes);
+        Fnv(h, std::string(1, '\0'));
+    }
+    return HexId(h);
+}
 
 std::string App::InstalledShareFolder() {
     char* base = SDL_GetBasePath();
@@ -117,17 +331,41 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
     s_options = options;
     s_stats = FrameStats{};
     s_clock = 0.0;
+    s_frame = 0;
     s_nextScreenshot = 0;
     std::sort(s_options.screenshots.begin(), s_options.screenshots.end(),
               [](const auto& a, const auto& b) { return a.time < b.time; });
+    // Answers reach the game at frame starts only, so their frame is the same in every run.
+    Http::SetFrameLocked(true);
+    if (!s_options.replayPath.empty() && !StartReplay(setup, error)) {
+        std::fprintf(stderr, "planetee: cannot replay '%s': %s\n", s_options.replayPath.c_str(), error.c_str());
+        return 2;
+    }
+    // A recorded session's seed is known, so the built-in player draws from it too.
+    if (!s_options.recordPath.empty() && !s_options.seed)
+        s_options.seed =
+            static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFFFFu);
 
-    Application::SetPersistentDataPath(options.dataDir);
-    DeviceInfo::launchBrowser = !options.headless;
-    Log::SetFile(options.dataDir + "/planetee.log");
-    Random::InitState(options.seed.value_or(static_cast<uint32_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFFFFu)));
+    Application::SetPersistentDataPath(s_options.dataDir);
+    DeviceInfo::launchBrowser = !s_options.headless;
+    Log::SetFile(s_options.dataDir + "/planetee.log");
+    Random::InitState(s_options.seed.value_or(
+        static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFFFFu)));
+    if (g_replayer)
+        Log::Info(Log::Str("replay: '", s_options.replayPath, "', ", g_replayer->frames(), " frames, data folder ",
+                           s_options.dataDir));
+    if (!s_options.recordPath.empty()) {
+        // The data folder as it is before the game touches it.
+        for (const std::string& name : Recording::stateFiles()) {
+            std::string bytes;
+            if (ReadFile(std::filesystem::path(s_options.dataDir) / name, bytes))
+                g_startState.files[name] = std::move(bytes);
+            else
+                g_startState.files[name] = std::nullopt;
+        }
+    }
 
-    if (!options.scriptPath.empty() && !s_script.LoadFile(options.scriptPath, error)) {
+    if (!s_options.scriptPath.empty() && !s_script.LoadFile(s_options.scriptPath, error)) {
         Log::Error(error);
         return 2;
     }
@@ -139,9 +377,8 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
         SDL_Quit();
         return 1;
     }
-    Runtime::Instance().AddHook(Phase::Update, [] {
-        TweenManager::Instance().Update(Time::deltaTime(), Time::unscaledDeltaTime());
-    });
+    Runtime::Instance().AddHook(Phase::Update,
+                                [] { TweenManager::Instance().Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
     if (Display::isOpen())
         Runtime::Instance().AddHook(Phase::Render, [] {
             const bool measuring = !s_options.statsPath.empty();
@@ -156,21 +393,39 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
             if (measuring) s_stats.EndRender();
         });
     // Remote settings arrive as a file in the data folder; it is looked at about once a second.
-    RemoteSettings::Instance().Open(options.dataDir + "/remote_settings.json");
+    RemoteSettings::Instance().Open(s_options.dataDir + "/remote_settings.json");
     Runtime::Instance().AddHook(Phase::EarlyUpdate, [] {
         static double next = 0.0;
         if (Time::realtimeAsDouble() < next) return;
         next = Time::realtimeAsDouble() + 1.0;
         RemoteSettings::Instance().Poll();
     });
+    if (!s_options.recordPath.empty() && !StartRecording(setup, error)) {
+        Log::Error(error);
+        SDL_Quit();
+        return 2;
+    }
     if (setup.initialize && !setup.initialize(s_options)) {
+        StopRecording("start failed");
         SDL_Quit();
         return 1;
     }
     const int code = Loop(setup);
+    StopRecording("quit");
+    if (g_replayer)
+        Log::Info(Log::Str("replay: ", s_frame, " of ", g_replayer->frames(), " recorded frames replayed",
+                           g_replay.diverged ? ", diverged (see above)" : ", as recorded"));
     if (!s_options.statsPath.empty()) s_stats.Write(s_options.statsPath, Display::rendererName());
     Runtime::Instance().Reset();
     Http::WaitAll();
+    OutsideAnswers::recorder = nullptr;
+    OutsideAnswers::replayer = nullptr;
+    Http::onDelivered = nullptr;
+    Http::SetReplaying(false);
+    Http::SetFrameLocked(false);
+    Http::ResetDelivery();
+    g_replayer.reset();
+    g_replay = ReplayState{};
     AudioSystem::Instance().Close();
     Display::Close();
     SDL_Quit();
@@ -183,7 +438,8 @@ bool App::PollSystemEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: return false;
+            case SDL_QUIT:
+                return false;
             case SDL_KEYDOWN:
                 if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                     InjectBack();
@@ -192,13 +448,14 @@ bool App::PollSystemEvents() {
             case SDL_MOUSEBUTTONUP:
                 // Touches arrive as finger events; SDL's mouse copies of them are skipped.
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                InjectPointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
-                              Display::WindowToReference({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+                InjectPointer(
+                    e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                    Display::WindowToReference({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
-                InjectPointer(PointerPhase::Move,
-                              Display::WindowToReference({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+                InjectPointer(PointerPhase::Move, Display::WindowToReference({static_cast<float>(e.motion.x),
+                                                                              static_cast<float>(e.motion.y)}));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -206,9 +463,9 @@ bool App::PollSystemEvents() {
                 int w = 0, h = 0;
                 if (Display::window()) SDL_GetWindowSize(Display::window(), &w, &h);
                 const Vector2 point = Display::WindowToReference({e.tfinger.x * w, e.tfinger.y * h});
-                const PointerPhase phase = e.type == SDL_FINGERDOWN   ? PointerPhase::Down
-                                           : e.type == SDL_FINGERUP   ? PointerPhase::Up
-                                                                      : PointerPhase::Move;
+                const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                                           : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                                    : PointerPhase::Move;
                 InjectPointer(phase, point, static_cast<int>(e.tfinger.fingerId & 0x7fffffff) + 1);
                 break;
             }
@@ -216,18 +473,20 @@ bool App::PollSystemEvents() {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        Application::NotifyFocus(false);
-                        Application::NotifyPause(true);
+                        InjectFocus(false);
+                        InjectPause(true);
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        Application::NotifyPause(false);
-                        Application::NotifyFocus(true);
+                        InjectPause(false);
+                        InjectFocus(true);
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return true;
@@ -262,7 +521,9 @@ void BrowserFrame() {
     if (App::Step()) return;
     emscripten_cancel_main_loop();
     Application::NotifyQuit();
-    EM_ASM({ if (Module.onGameQuit) Module.onGameQuit(); });
+    EM_ASM({
+        if (Module.onGameQuit) Module.onGameQuit();
+    });
 }
 #endif
 }  // namespace
@@ -277,7 +538,7 @@ int App::Loop(const Setup& setup) {
     emscripten_set_main_loop(BrowserFrame, 0, 1);
 #endif
     while (Step()) {
-        if (g_loop.windowed && Application::targetFrameRate() > 0) {
+        if (g_loop.windowed && !g_replayer && Application::targetFrameRate() > 0) {
             const auto budget = std::chrono::duration<double>(1.0 / Application::targetFrameRate());
             const auto spent = LoopClock::now() - g_loop.last;
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
@@ -289,7 +550,11 @@ int App::Loop(const Setup& setup) {
 }
 
 bool App::Step() {
-    if (!PollSystemEvents()) return false;
+    if (g_replayer) return ReplayStep();
+    if (!PollSystemEvents()) {
+        StopRecording("window closed");
+        return false;
+    }
     double dt;
     if (s_options.fixedDt) {
         dt = *s_options.fixedDt;
@@ -306,7 +571,10 @@ bool App::Step() {
         else
             InjectPointer(step.phase, step.point);
     }
+    Http::DeliverFinished();
+    ++s_frame;
     Runtime::Instance().Frame(dt);
+    g_recorder.EndFrame(s_frame, dt);
     TakeScreenshots();
     if (Display::isOpen()) {
         if (g_loop.measuring) s_stats.BeginRender();
@@ -318,8 +586,151 @@ bool App::Step() {
         }
     }
     if (g_loop.measuring) s_stats.EndFrame(s_clock);
-    if (Application::quitRequested()) return false;
-    return !(s_options.maxSeconds && s_clock >= *s_options.maxSeconds);
+    if (Application::quitRequested()) {
+        StopRecording("quit");
+        return false;
+    }
+    if (s_options.maxSeconds && s_clock >= *s_options.maxSeconds) {
+        StopRecording("max-seconds");
+        return false;
+    }
+    return true;
+}
+
+void App::StopRecording(const std::string& reason) { g_recorder.Close(reason); }
+
+bool App::StartRecording(const Setup& setup, std::string& error) {
+    Recording::Header h = g_startState;
+    h.build = BuildId();
+    h.data = FolderDigest(Application::assetsPath() + "/art/manifest.json") + "-" +
+             (setup.contentId ? setup.contentId() : "");
+    h.seed = s_options.seed.value_or(0);
+    h.fixedDt = s_options.fixedDt;
+    h.autoplayRounds = s_options.autoplayRounds;
+    h.monkey = s_options.monkey;
+    h.scene = s_options.scene;
+    h.panel = s_options.panel;
+    h.timeServiceUrl = s_options.timeServiceUrl;
+    h.windowWidth = s_options.windowWidth;
+    h.windowHeight = s_options.windowHeight;
+    if (!g_recorder.Open(s_options.recordPath, h, error)) return false;
+    OutsideAnswers::recorder = [](const std::string& channel, const std::string& value) {
+        g_recorder.Answer(channel, value);
+    };
+    Http::onDelivered = [](const HttpRequest& r) {
+        g_recorder.Http({r.number(), r.responseCode(), r.text(), r.error()});
+    };
+    Log::Info(Log::Str("recording: the session goes to '", s_options.recordPath, "'"));
+    return true;
+}
+
+bool App::StartReplay(const Setup& setup, std::string& error) {
+    g_replayer = std::make_unique<SessionReplayer>();
+    g_replay = ReplayState{};
+    auto fail = [&](std::string why) {
+        error = std::move(why);
+        g_replayer.reset();
+        return false;
+    };
+    if (!g_replayer->Open(s_options.replayPath, error)) return fail(error);
+    const Recording::Header& h = g_replayer->header();
+    if (const std::string build = BuildId(); h.build != build)
+        return fail("it was recorded by another build (" + h.build + "; this is " + build + ")");
+    const std::string data =
+        FolderDigest(DefaultAssetsPath() + "/art/manifest.json") + "-" + (setup.contentId ? setup.contentId() : "");
+    if (h.data != data) return fail("it was recorded with other game data (" + h.data + "; this has " + data + ")");
+    s_options.seed = h.seed;
+    s_options.fixedDt = h.fixedDt;
+    s_options.autoplayRounds = h.autoplayRounds;
+    s_options.monkey = h.monkey;
+    s_options.scene = h.scene;
+    s_options.panel = h.panel;
+    s_options.timeServiceUrl = h.timeServiceUrl;
+    s_options.windowWidth = h.windowWidth;
+    s_options.windowHeight = h.windowHeight;
+    s_options.maxSeconds.reset();
+    // A fresh folder unless one is given; the start state goes into it either way.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!s_options.dataDirGiven) {
+        std::string pattern = (fs::temp_directory_path(ec) / "planetee-replay-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return fail("cannot make a data folder: " + std::string(std::strerror(errno)));
+        s_options.dataDir = pattern;
+    }
+    fs::create_directories(s_options.dataDir, ec);
+    for (const std::string& name : Recording::stateFiles()) {
+        const fs::path path = fs::path(s_options.dataDir) / name;
+        const auto it = h.files.find(name);
+        if (it == h.files.end() || !it->second) {
+            fs::remove(path, ec);
+            continue;
+        }
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(it->second->data(), static_cast<std::streamsize>(it->second->size()));
+        if (!out) return fail("cannot write '" + path.string() + "'");
+    }
+    g_replay.speed = s_options.replaySpeed.value_or(s_options.headless ? 0.0 : 1.0);
+    g_replay.wallStart = std::chrono::steady_clock::now();
+    ReadNextFrame();
+    OutsideAnswers::replayer = ReplayedAnswer;
+    Http::SetReplaying(true);
+    return true;
+}
+
+bool App::ReplayStep() {
+    // Only closing the window counts: every input comes from the recording.
+    bool closed = false;
+    for (SDL_Event e; SDL_PollEvent(&e);)
+        if (e.type == SDL_QUIT) closed = true;
+    if (closed) return false;
+    if (g_replay.holding) {
+        if (Display::isOpen()) Display::Present();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        return true;
+    }
+    const bool untilReached = s_options.replayUntil > 0 && s_frame >= s_options.replayUntil;
+    if (untilReached || !g_replay.hasNext) {
+        if (untilReached)
+            Log::Info(Log::Str("replay: stopped at frame ", s_frame, " (--replay-until)"));
+        else if (g_replayer->ended())
+            Log::Info(Log::Str("replay: the recording ends at frame ", s_frame, " (", g_replayer->endReason(), ")"));
+        else
+            Log::Info(Log::Str("replay: the recording ends at frame ", s_frame, " (cut short)"));
+        if (untilReached && !s_options.headless) {
+            g_replay.holding = true;
+            Log::Info(Log::Str("replay: holding frame ", s_frame, "; close the window to quit"));
+            return true;
+        }
+        return false;
+    }
+    Recording::Frame frame = std::move(g_replay.next);
+    ReadNextFrame();
+    s_clock += frame.dt;
+    if (g_loop.measuring) s_stats.BeginFrame();
+    for (const Recording::Input& in : frame.inputs) Deliver(in);
+    for (Recording::HttpAnswer& a : frame.http)
+        if (!Http::Answer(a.request, a.status, std::move(a.body), std::move(a.error)))
+            Diverged(Log::Str("the recording answers request ", a.request, ", which the game has not made"));
+    g_replay.automated.assign(frame.automated.begin(), frame.automated.end());
+    s_frame = frame.number;
+    Runtime::Instance().Frame(frame.dt);
+    if (!g_replay.automated.empty())
+        Diverged("the built-in player did not make " + Recording::FormatInput(g_replay.automated.front()));
+    TakeScreenshots();
+    if (Display::isOpen()) Display::Present();
+    if (g_loop.measuring) s_stats.EndFrame(s_clock);
+    if (g_replay.speed > 0.0) {
+        g_replay.recordedSeconds += frame.dt;
+        std::this_thread::sleep_until(g_replay.wallStart +
+                                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                          std::chrono::duration<double>(g_replay.recordedSeconds / g_replay.speed)));
+    }
+    if (Application::quitRequested()) {
+        if (g_replay.hasNext)
+            Diverged(Log::Str("the game quit; the recording goes on to frame ", g_replayer->frames()));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/app/AppOptions.h"
 #include "engine/app/FrameStats.h"
 #include "engine/app/InputScript.h"
+#include "engine/app/Recording.h"
 #include "engine/core/Event.h"
 #include "engine/math/Vector.h"
 
@@ -21,6 +22,9 @@ public:
         std::function<bool(const AppOptions&)> initialize;
         // The scene opened first.
         std::string firstScene;
+        // An id of what the game reads at run time beside the binary (its authored data), for
+        // recordings: a recording made with other content is not replayed.
+        std::function<std::string()> contentId;
     };
 
     static int Run(int argc, const char* const* argv, const Setup& setup);
@@ -37,6 +41,17 @@ public:
     // Input entry points; the built-in player uses them too, so all input takes the same path.
     static void InjectPointer(PointerPhase phase, Vector2 referencePoint, int pointerId = 0);
     static void InjectBack();
+    // Focus and pause changes of the window, as the runner sees them (recorded like input).
+    static void InjectFocus(bool focused);
+    static void InjectPause(bool paused);
+
+    // The build's id: the binary's own (its linker build id), so a recording names the program
+    // that made it.
+    static std::string BuildId();
+    // A digest of files under a folder (names and contents, in name order), hex.
+    static std::string FolderDigest(const std::string& folder);
+    // The frame the runner is at: the one running, or between frames the last one run.
+    static long frame() { return s_frame; }
 
     static inline Event<PointerPhase, Vector2, int> onPointer;
     static inline Event<> onBack;  // Escape key or the platform back key
@@ -51,12 +66,18 @@ public:
 private:
     static bool PollSystemEvents();
     static void TakeScreenshots();
+    static bool ReplayStep();
+    static bool StartRecording(const Setup& setup, std::string& error);
+    static bool StartReplay(const Setup& setup, std::string& error);
+    static void Deliver(const Recording::Input& input);
+    static void StopRecording(const std::string& reason);
 
     static inline AppOptions s_options;
     static inline double s_clock = 0.0;
     static inline InputScript s_script;
     static inline size_t s_nextScreenshot = 0;
     static inline FrameStats s_stats;
+    static inline long s_frame = 0;
 };
 
 }  // namespace engine

@@ -33,7 +33,8 @@ const char* AppOptions::Usage() {
            "                           default $XDG_DATA_HOME/planetee or ~/.local/share/planetee\n"
            "  --seed N                 seeds every random source\n"
            "  --fixed-dt S             deterministic clock: each frame advances real time by S seconds\n"
-           "  --script FILE            timed input events (JSON array of {t, press|drag|release: [x, y] | back: true})\n"
+           "  --script FILE            timed input events (JSON array of {t, press|drag|release: [x, y] | back: "
+           "true})\n"
            "  --autoplay N             the built-in player plays N rounds, then quits normally\n"
            "  --monkey                 with --autoplay: random presses, drags, releases and back actions\n"
            "                           mixed in (from the --seed source), invariants checked every frame\n"
@@ -45,6 +46,10 @@ const char* AppOptions::Usage() {
            "  --stats FILE             write frame statistics at quit (CPU time per frame, memory)\n"
            "  --time-service URL       the time-stamp service\n"
            "  --window WxH             window size (default 540x960)\n"
+           "  --record FILE            record the session (start state, time steps, inputs, outside answers)\n"
+           "  --replay FILE            play a recording back exactly, in a fresh data folder unless --data-dir\n"
+           "  --replay-speed X         replay at X times the recorded pace (0: as fast as it runs)\n"
+           "  --replay-until FRAME     replay up to this frame, then stop (held in the window)\n"
            "  --help                   this text\n";
 }
 
@@ -82,9 +87,11 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& out, std::
         } else if (arg == "--data-dir") {
             if (!value(v)) return false;
             out.dataDir = v;
+            out.dataDirGiven = true;
         } else if (arg == "--seed") {
             if (!value(v)) return false;
-            if (!ToLong(v, n) || n < 0 || n > 0xFFFFFFFFLL) return error = "--seed needs an unsigned 32-bit integer", false;
+            if (!ToLong(v, n) || n < 0 || n > 0xFFFFFFFFLL)
+                return error = "--seed needs an unsigned 32-bit integer", false;
             out.seed = static_cast<unsigned>(n);
         } else if (arg == "--fixed-dt") {
             if (!value(v)) return false;
@@ -131,13 +138,42 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& out, std::
                 return error = "--window needs WxH", false;
             out.windowWidth = static_cast<int>(w);
             out.windowHeight = static_cast<int>(h);
+        } else if (arg == "--record") {
+            if (!value(v)) return false;
+            if (v.empty()) return error = "--record needs a file", false;
+            out.recordPath = v;
+        } else if (arg == "--replay") {
+            if (!value(v)) return false;
+            if (v.empty()) return error = "--replay needs a file", false;
+            out.replayPath = v;
+        } else if (arg == "--replay-speed") {
+            if (!value(v)) return false;
+            if (!ToDouble(v, d) || d < 0.0 || d > 1000.0)
+                return error = "--replay-speed needs a factor in [0, 1000]", false;
+            out.replaySpeed = d;
+        } else if (arg == "--replay-until") {
+            if (!value(v)) return false;
+            if (!ToLong(v, n) || n < 1) return error = "--replay-until needs a frame number", false;
+            out.replayUntil = static_cast<long>(n);
         } else {
             error = std::string("unknown option ") + std::string(arg);
             return false;
         }
     }
     if (out.noRender && !out.headless) return error = "--no-render needs --headless", false;
-    if (out.monkey && out.autoplayRounds <= 0) return error = "--monkey needs --autoplay N", false;
+    if (out.monkey && out.autoplayRounds <= 0 && out.replayPath.empty())
+        return error = "--monkey needs --autoplay N", false;
+    if (!out.replayPath.empty()) {
+        // The recording decides what is played; these would play something else.
+        if (out.autoplayRounds > 0 || out.monkey || !out.scriptPath.empty() || out.seed || out.fixedDt ||
+            !out.scene.empty() || !out.panel.empty() || !out.recordPath.empty())
+            return error =
+                       "--replay takes the session from the recording (no --autoplay, --monkey, --script, --seed, "
+                       "--fixed-dt, --scene, --panel or --record)",
+                   false;
+    } else if (out.replaySpeed || out.replayUntil) {
+        return error = "--replay-speed and --replay-until need --replay FILE", false;
+    }
     return true;
 }
 

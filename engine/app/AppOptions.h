@@ -29,6 +29,13 @@ struct AppOptions {
     std::string timeServiceUrl;
     int windowWidth = 540;
     int windowHeight = 960;
+    bool dataDirGiven = false;
+    std::string recordPath;
+    std::string replayPath;
+    // Replay pace against the recorded time steps: 1 plays at the recorded speed; 0 (the default
+    // headless) as fast as the frames run.
+    std::optional<double> replaySpeed;
+    long replayUntil = 0;  // the last frame replayed; 0: the whole recording
     bool help = false;
 
     // Parses argv; on a malformed command line returns false with a message in `error`.

@@ -35,7 +35,7 @@ using Worker = std::pair<std::thread, std::shared_ptr<HttpRequest>>;
 void Retire(std::vector<Worker>& workers) {
     for (auto& [thread, request] : workers) {
         if (!thread.joinable()) continue;
-        if (request->isDone())
+        if (request->transferFinished())
             thread.join();
         else
             thread.detach();
@@ -77,14 +77,14 @@ void Perform(const std::string& url, double timeout, size_t limit, long& code, s
 }
 }  // namespace
 
-std::shared_ptr<HttpRequest> Http::Get(const std::string& url) {
+void Http::StartTransfer(const std::shared_ptr<HttpRequest>& request) {
     std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    auto request = std::make_shared<HttpRequest>();
+    const std::string url = request->m_url;
     const double timeout = timeoutSeconds;
     const size_t limit = maxBodyBytes;
     std::lock_guard lock(g_threadsMutex);
     std::erase_if(g_threads.list, [](auto& entry) {
-        if (!entry.second->isDone()) return false;
+        if (!entry.second->transferFinished()) return false;
         entry.first.join();
         return true;
     });
@@ -95,10 +95,9 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url) {
         request->m_responseCode = code;
         request->m_body = std::move(body);
         request->m_error = std::move(error);
-        request->m_done.store(true, std::memory_order_release);
+        Finish(*request);
     });
     g_threads.list.emplace_back(std::move(worker), request);
-    return request;
 }
 
 void Http::WaitAll() {

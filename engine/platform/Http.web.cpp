@@ -1,10 +1,11 @@
+#include "engine/platform/Http.h"
+
 #include <emscripten/fetch.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Http.h"
 
 // The browser's fetch stands in for libcurl. Its callbacks run on the main thread between
 // frames, so the request is filled there and the game's routine sees it done at its next poll.
@@ -24,14 +25,13 @@ public:
         r.m_responseCode = ok ? fetch->status : 0;
         if (ok && fetch->data) r.m_body.assign(fetch->data, std::min<size_t>(fetch->numBytes, Http::maxBodyBytes));
         if (!ok) r.m_error = fetch->status ? "HTTP status " + std::to_string(fetch->status) : "no answer";
-        r.m_done.store(true, std::memory_order_release);
+        Http::Finish(r);
         emscripten_fetch_close(fetch);
         delete pending;
     }
 };
 
-std::shared_ptr<HttpRequest> Http::Get(const std::string& url) {
-    auto request = std::make_shared<HttpRequest>();
+void Http::StartTransfer(const std::shared_ptr<HttpRequest>& request) {
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");
@@ -40,8 +40,7 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url) {
     attr.userData = new Pending{request};
     attr.onsuccess = [](emscripten_fetch_t* f) { HttpWebAccess::Finish(f, f->status >= 200 && f->status < 600); };
     attr.onerror = [](emscripten_fetch_t* f) { HttpWebAccess::Finish(f, f->status != 0); };
-    emscripten_fetch(&attr, url.c_str());
-    return request;
+    emscripten_fetch(&attr, request->m_url.c_str());
 }
 
 void Http::WaitAll() {}

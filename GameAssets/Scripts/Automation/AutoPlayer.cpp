@@ -22,6 +22,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideAnswers.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics2D.h"
@@ -84,8 +85,11 @@ AutoPlayer* AutoPlayer::Install(int rounds, uint32_t seed, bool monkey) {
     auto* player = object->AddComponent<AutoPlayer>();
     player->rounds = rounds;
     player->m_random.seed(seed);
-    if (const char* env = std::getenv("PLANETEE_AUTOPLAY")) {
-        std::stringstream list(env);
+    // The choices come from outside the game, so a recorded session carries them.
+    const char* env = std::getenv("PLANETEE_AUTOPLAY");
+    if (const std::string choices = engine::OutsideAnswers::Take("PLANETEE_AUTOPLAY", env ? env : "");
+        !choices.empty()) {
+        std::stringstream list(choices);
         for (std::string word; std::getline(list, word, ',');) {
             if (word == "stay") player->options.stayOnOrbit = true;
             if (word == "skip-videos") player->options.skipVideos = true;

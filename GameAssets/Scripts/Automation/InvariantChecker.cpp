@@ -14,6 +14,7 @@
 #include "UI/AUIManager.h"
 #include "UI/AUIPanel.h"
 #include "UI/AUIPopup.h"
+#include "engine/app/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -60,18 +61,30 @@ InvariantChecker* InvariantChecker::Install() {
 
 const char* InvariantChecker::Name(Invariant which) {
     switch (which) {
-        case Invariant::Balances: return "balances";
-        case Invariant::Selection: return "selection";
-        case Invariant::CatalogIndexes: return "catalog indexes";
-        case Invariant::Popups: return "popups";
-        case Invariant::CurrentPanel: return "current panel";
-        case Invariant::RoutineOwners: return "routine owners";
-        case Invariant::TweenTargets: return "tween targets";
-        case Invariant::Stuck: return "stuck screen";
-        case Invariant::GiftWheelCooldown: return "gift wheel cooldown";
-        case Invariant::JackpotGauge: return "jackpot gauge";
-        case Invariant::Volumes: return "volumes";
-        case Invariant::Count: break;
+        case Invariant::Balances:
+            return "balances";
+        case Invariant::Selection:
+            return "selection";
+        case Invariant::CatalogIndexes:
+            return "catalog indexes";
+        case Invariant::Popups:
+            return "popups";
+        case Invariant::CurrentPanel:
+            return "current panel";
+        case Invariant::RoutineOwners:
+            return "routine owners";
+        case Invariant::TweenTargets:
+            return "tween targets";
+        case Invariant::Stuck:
+            return "stuck screen";
+        case Invariant::GiftWheelCooldown:
+            return "gift wheel cooldown";
+        case Invariant::JackpotGauge:
+            return "jackpot gauge";
+        case Invariant::Volumes:
+            return "volumes";
+        case Invariant::Count:
+            break;
     }
     return "?";
 }
@@ -92,7 +105,8 @@ void InvariantChecker::OnDestroy() {
 void InvariantChecker::OnApplicationQuit() {
     std::string kinds;
     for (size_t i = 0; i < m_counts.size(); ++i)
-        if (m_counts[i] > 0) kinds += Log::Str(kinds.empty() ? " (" : ", ", Name(static_cast<Invariant>(i)), " ", m_counts[i]);
+        if (m_counts[i] > 0)
+            kinds += Log::Str(kinds.empty() ? " (" : ", ", Name(static_cast<Invariant>(i)), " ", m_counts[i]);
     Log::Info(Log::Str("invariants: ", m_violations, " violations", kinds, kinds.empty() ? "" : ")"));
 }
 
@@ -152,15 +166,19 @@ void InvariantChecker::Report(Invariant which, bool violated, const std::string&
     if (violated && !m_active[i]) {
         ++m_counts[i];
         ++m_violations;
-        Log::Error(Log::Str("invariant violated at frame ", engine::Time::frameCount(), ": ", Name(which), ": ", what,
-                            " [", State(), "]"));
+        // The runner's frame number is the one a recording of the run counts, so the line says
+        // where a replay stops to show it.
+        const long frame = engine::App::frame() > 0 ? engine::App::frame() : engine::Time::frameCount();
+        Log::Error(Log::Str("invariant violated at frame ", frame, " (--replay-until ", frame, "): ", Name(which), ": ",
+                            what, " [", State(), "]"));
     }
     m_active[i] = violated;
 }
 
 std::string InvariantChecker::State() const {
     std::vector<std::string> parts;
-    if (engine::Scene* scene = engine::SceneManager::Instance().GetActiveScene()) parts.push_back("scene " + scene->name());
+    if (engine::Scene* scene = engine::SceneManager::Instance().GetActiveScene())
+        parts.push_back("scene " + scene->name());
     if (auto* gm = Find(m_gameManager, m_gameManagerId))
         parts.push_back(Log::Str("state ", static_cast<int>(gm->gameState()), gm->isPlaying() ? " playing" : ""));
     if (auto* sm = Find(m_sceneManager, m_sceneManagerId); sm && sm->ui()) {
@@ -201,13 +219,20 @@ std::string InvariantChecker::CheckSelection() const {
     const int id = d.selectedCharacterId();
     bool usable = false;
     switch (d.selectedCharacterType()) {
-        case 0: usable = id >= 0 && id < static_cast<int>(a.basketers.size()) && d.IsCharacterUnlocked(id); break;
-        case 1: usable = id >= 0 && id < static_cast<int>(a.premiumBasketers.size()); break;
-        case 2: usable = d.isInstagramCharacterUnlocked(); break;
+        case 0:
+            usable = id >= 0 && id < static_cast<int>(a.basketers.size()) && d.IsCharacterUnlocked(id);
+            break;
+        case 1:
+            usable = id >= 0 && id < static_cast<int>(a.premiumBasketers.size());
+            break;
+        case 2:
+            usable = d.isInstagramCharacterUnlocked();
+            break;
         case 3:
             usable = id >= 0 && id < static_cast<int>(a.missionBasketers.size()) && d.IsMissionCharacterUnlocked(id);
             break;
-        default: break;
+        default:
+            break;
     }
     if (!usable) return Log::Str("selected character ", d.selectedCharacterType(), "/", id, " is not usable");
     return "";
@@ -266,7 +291,8 @@ std::string InvariantChecker::CheckGiftWheelCooldown() const {
     using Wheel = Scene::MainScene::UI::GiftWheelPopup;
     const uint32_t last = ApplicationManager::datas().lastFreeGiftTime();
     if (ApplicationManager::utcInitialized && last > ApplicationManager::utcTime())
-        return Log::Str("the last free spin at ", last, " is ahead of the trusted time ", ApplicationManager::utcTime());
+        return Log::Str("the last free spin at ", last, " is ahead of the trusted time ",
+                        ApplicationManager::utcTime());
     auto* sm = Find(m_sceneManager, m_sceneManagerId);
     if (!sm || !sm->ui()) return "";
     for (UI::AUIPopup* popup : sm->ui()->m_popups) {

@@ -16,10 +16,12 @@ bool ParseArgs(std::vector<const char*> args, AppOptions& out, std::string& erro
 TEST(AppOptionsTest, ParsesTheAutomationOptions) {
     AppOptions o;
     std::string err;
-    ASSERT_TRUE(ParseArgs({"--headless", "--no-render", "--seed", "42", "--fixed-dt", "0.0166", "--autoplay", "3",
-                           "--screenshot-at", "1.5:a.png", "--screenshot-at", "3:dir/b.png", "--max-seconds", "60",
-                           "--data-dir", "D", "--report", "r.json", "--time-service", "http://127.0.0.1:1", "--panel",
-                           "EndGamePanel", "--monkey"},
+    ASSERT_TRUE(ParseArgs({"--headless",      "--no-render",  "--seed",          "42",
+                           "--fixed-dt",      "0.0166",       "--autoplay",      "3",
+                           "--screenshot-at", "1.5:a.png",    "--screenshot-at", "3:dir/b.png",
+                           "--max-seconds",   "60",           "--data-dir",      "D",
+                           "--report",        "r.json",       "--time-service",  "http://127.0.0.1:1",
+                           "--panel",         "EndGamePanel", "--monkey"},
                           o, err))
         << err;
     EXPECT_TRUE(o.headless);
@@ -33,6 +35,23 @@ TEST(AppOptionsTest, ParsesTheAutomationOptions) {
     EXPECT_EQ(o.screenshots[1].path, "dir/b.png");
     EXPECT_EQ(o.dataDir, "D");
     EXPECT_EQ(o.panel, "EndGamePanel");
+}
+
+TEST(AppOptionsTest, ParsesRecordAndReplay) {
+    AppOptions o;
+    std::string err;
+    ASSERT_TRUE(ParseArgs({"--record", "s.rec", "--autoplay", "2", "--monkey"}, o, err)) << err;
+    EXPECT_EQ(o.recordPath, "s.rec");
+    EXPECT_FALSE(o.dataDirGiven);
+    AppOptions r;
+    ASSERT_TRUE(ParseArgs({"--replay", "s.rec", "--replay-speed", "0.5", "--replay-until", "120", "--data-dir", "D",
+                           "--report", "x.json", "--headless"},
+                          r, err))
+        << err;
+    EXPECT_EQ(r.replayPath, "s.rec");
+    EXPECT_DOUBLE_EQ(*r.replaySpeed, 0.5);
+    EXPECT_EQ(r.replayUntil, 120);
+    EXPECT_TRUE(r.dataDirGiven);
 }
 
 TEST(AppOptionsTest, DefaultDataFolderFollowsTheBaseDirectories) {
@@ -56,11 +75,25 @@ TEST(AppOptionsTest, DefaultDataFolderFollowsTheBaseDirectories) {
 
 TEST(AppOptionsTest, RejectsMalformedCommandLines) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--seed", "-1"},          {"--seed", "4294967296"}, {"--fixed-dt", "0"},   {"--fixed-dt", "nan"},
-        {"--screenshot-at", "x"},  {"--screenshot-at", "1:"}, {"--max-seconds"},     {"--no-render"},
-        {"--window", "10x10"},     {"--bogus"},               {"--autoplay", "2x"},
+        {"--seed", "-1"},
+        {"--seed", "4294967296"},
+        {"--fixed-dt", "0"},
+        {"--fixed-dt", "nan"},
+        {"--screenshot-at", "x"},
+        {"--screenshot-at", "1:"},
+        {"--max-seconds"},
+        {"--no-render"},
+        {"--window", "10x10"},
+        {"--bogus"},
+        {"--autoplay", "2x"},
         {"--panel"},
         {"--monkey"},
+        {"--replay-speed", "2"},
+        {"--replay-until", "0"},
+        {"--replay", "r", "--seed", "1"},
+        {"--replay", "r", "--autoplay", "2"},
+        {"--replay", "r", "--record", "s"},
+        {"--replay", "r", "--replay-speed", "-1"},
     };
     for (const auto& args : bad) {
         AppOptions o;
@@ -91,7 +124,8 @@ TEST(InputScriptTest, ParsesTimedEventsAndHandsThemOutOnce) {
 TEST(InputScriptTest, BackEventsTakeTheirPlaceInTime) {
     engine::InputScript s;
     std::string err;
-    ASSERT_TRUE(s.Parse(R"([{"t": 0.5, "press": [10, 20]}, {"t": 1, "back": true}, {"t": 1, "release": [10, 20]}])", err))
+    ASSERT_TRUE(
+        s.Parse(R"([{"t": 0.5, "press": [10, 20]}, {"t": 1, "back": true}, {"t": 1, "release": [10, 20]}])", err))
         << err;
     const auto due = s.TakeDue(1.0);
     ASSERT_EQ(due.size(), 3u);
@@ -105,8 +139,8 @@ TEST(InputScriptTest, RejectsBadScriptsWithTheEventNamed) {
         "{}", "[{\"press\": [1, 2]}]", "[{\"t\": 2, \"press\": [1, 2]}, {\"t\": 1, \"release\": [1, 2]}]",
         "[{\"t\": 1, \"press\": [1]}]", "[{\"t\": 1, \"press\": [1, 2], \"drag\": [1, 2]}]", "[{\"t\": 1}]", "not json",
         // Found by fuzzing: a coordinate beyond float range became an infinite touch point.
-        "[{\"t\": 1, \"press\": [1e39, 2]}]", "[{\"t\": 1, \"drag\": [1, -99999]}]",
-        "[{\"t\": 1, \"back\": false}]", "[{\"t\": 1, \"back\": 1}]", "[{\"t\": 1, \"back\": true, \"press\": [1, 2]}]"};
+        "[{\"t\": 1, \"press\": [1e39, 2]}]", "[{\"t\": 1, \"drag\": [1, -99999]}]", "[{\"t\": 1, \"back\": false}]",
+        "[{\"t\": 1, \"back\": 1}]", "[{\"t\": 1, \"back\": true, \"press\": [1, 2]}]"};
     for (const auto& text : bad) {
         engine::InputScript s;
         std::string err;

@@ -1,0 +1,203 @@
+// Recorded sessions played back by the game binary: a monkey session with trusted time, a
+// window-style session on the real clock, a recording cut short, and recordings it refuses.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "support/PhpServer.h"
+
+namespace fs = std::filesystem;
+using e2e::ChildProcess;
+using e2e::ReadFile;
+
+namespace {
+
+const std::string kBinary = PLANETEE_BINARY_DIR "/planetee";
+const std::vector<std::string> kQuiet = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+
+class ReplayRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / ("planetee-e2e-" + std::string(info->test_suite_name()) + "_" + info->name() +
+                                           "-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+
+    int Planetee(std::vector<std::string> args, std::string& output) {
+        args.insert(args.begin(), kBinary);
+        return ChildProcess::Run(args, kQuiet, output);
+    }
+
+    // Replays `recording` headless into a data folder of its own; returns the exit code.
+    int Replay(const std::string& recording, const std::string& name, std::string& output,
+               std::vector<std::string> extra = {"--no-render"}) {
+        std::vector<std::string> args = {"--headless", "--replay", recording,           "--data-dir",
+                                         Path(name),   "--report", Path(name + ".json")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Planetee(args, output);
+    }
+
+    // The same report, byte for byte, and the same save and settings at the end.
+    void ExpectSameEnd(const std::string& a, const std::string& b) {
+        EXPECT_EQ(ReadFile(Path(a + ".json")), ReadFile(Path(b + ".json")));
+        for (const char* file : {"product.sav", "prefs.json"}) {
+            EXPECT_TRUE(fs::exists(Path(a + "/" + file))) << file;
+            EXPECT_EQ(ReadFile(Path(a + "/" + file)), ReadFile(Path(b + "/" + file))) << file;
+        }
+    }
+
+    fs::path dir;
+};
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+}  // namespace
+
+// A monkey session of a few rounds, started from a folder that already holds a save and asking a
+// time service, replays without the service to the same report and save; so does the same
+// recording cut inside a line, up to its last whole frame.
+TEST_F(ReplayRun, MonkeySessionReplaysToTheSameReportAndSave) {
+    std::string out;
+    const std::vector<std::string> common = {"--headless",  "--no-render", "--fixed-dt",
+                                             "0.016666667", "--data-dir",  Path("live")};
+    {
+        testsupport::PhpServer service(PLANETEE_SOURCE_DIR "/server");
+        std::vector<std::string> first = common;
+        first.insert(first.end(), {"--seed", "2", "--autoplay", "1", "--time-service", service.url()});
+        ASSERT_EQ(Planetee(first, out), 0) << out;
+        std::vector<std::string> recorded = common;
+        recorded.insert(recorded.end(), {"--seed", "3", "--autoplay", "3", "--monkey", "--time-service", service.url(),
+                                         "--report", Path("live.json"), "--record", Path("session.rec")});
+        ASSERT_EQ(Planetee(recorded, out), 0) << out;
+    }
+    const std::string recording = ReadFile(Path("session.rec"));
+    EXPECT_EQ(Count(ReadFile(Path("live.json")), "\"score\""), 3u);
+    // The start state holds the first run's save; the service's answers are in the frames.
+    EXPECT_NE(recording.find("\"product.sav\":\""), std::string::npos);
+    EXPECT_NE(recording.find("\"http\":[[0,200,\""), std::string::npos);
+    EXPECT_NE(recording.find("{\"end\":\"quit\""), std::string::npos);
+
+    // A stale save in the replay's folder is replaced by the recorded one.
+    fs::create_directories(Path("replayed"));
+    WriteFile(Path("replayed/product.sav"), "stale");
+    ASSERT_EQ(Replay(Path("session.rec"), "replayed", out), 0) << out;
+    EXPECT_EQ(out.find("diverged"), std::string::npos) << out;
+    EXPECT_NE(out.find("recorded frames replayed, as recorded"), std::string::npos) << out;
+    ExpectSameEnd("live", "replayed");
+
+    // Cut in the middle of a frame line about two thirds in: it replays up to the last whole
+    // frame, and ends as a replay of the whole recording stopped at that frame does.
+    size_t cut = recording.find("\n{\"f\":", recording.size() * 2 / 3);
+    ASSERT_NE(cut, std::string::npos);
+    cut += 4;
+    // One line per frame after the header.
+    const long frame = static_cast<long>(Count(recording.substr(0, cut), "\n")) - 1;
+    WriteFile(Path("cut.rec"), recording.substr(0, cut));
+    ASSERT_EQ(Replay(Path("cut.rec"), "cut", out), 0) << out;
+    EXPECT_NE(out.find("replay: the recording ends at frame " + std::to_string(frame) + " (cut short)"),
+              std::string::npos)
+        << out;
+    ASSERT_EQ(Replay(Path("session.rec"), "until", out, {"--no-render", "--replay-until", std::to_string(frame)}), 0)
+        << out;
+    EXPECT_NE(out.find("replay: stopped at frame " + std::to_string(frame)), std::string::npos) << out;
+    ExpectSameEnd("cut", "until");
+}
+
+// A session in a window on the real clock (varying frame times), with trusted time, replays
+// headless, drawn and not, to the same report and save.
+TEST_F(ReplayRun, WindowSessionOnTheRealClockReplaysHeadless) {
+    std::string out;
+    {
+        testsupport::PhpServer service(PLANETEE_SOURCE_DIR "/server");
+        WriteFile(Path("script.json"), R"([{"t": 0.2, "press": [540, 960]}, {"t": 0.3, "release": [540, 960]}])");
+        ASSERT_EQ(Planetee({"--window", "180x320", "--seed", "4", "--autoplay", "1", "--script", Path("script.json"),
+                            "--time-service", service.url(), "--data-dir", Path("live"), "--report", Path("live.json"),
+                            "--record", Path("session.rec")},
+                           out),
+                  0)
+            << out;
+    }
+    const std::string recording = ReadFile(Path("session.rec"));
+    std::set<std::string> steps;
+    for (const std::string& line : Lines(recording))
+        if (const size_t at = line.find("\"dt\":"); at != std::string::npos)
+            steps.insert(line.substr(at, line.find_first_of(",}", at) - at));
+    EXPECT_GT(steps.size(), 10u) << "the window's frames should vary";
+    EXPECT_NE(recording.find("\"in\":[[\"down\",540.0,960.0,0]]"), std::string::npos);
+    EXPECT_NE(recording.find("\"http\":[[0,200,\""), std::string::npos);
+    EXPECT_EQ(Count(ReadFile(Path("live.json")), "\"score\""), 1u);
+
+    ASSERT_EQ(Replay(Path("session.rec"), "undrawn", out), 0) << out;
+    EXPECT_EQ(out.find("diverged"), std::string::npos) << out;
+    ExpectSameEnd("live", "undrawn");
+    ASSERT_EQ(Replay(Path("session.rec"), "drawn", out, {"--replay-speed", "0"}), 0) << out;
+    EXPECT_EQ(out.find("diverged"), std::string::npos) << out;
+    ExpectSameEnd("live", "drawn");
+}
+
+// A recording from another build, with other game data, or damaged is refused with one line
+// that says why, before anything runs.
+TEST_F(ReplayRun, ForeignAndDamagedRecordingsAreRefusedWithOneLine) {
+    std::string out;
+    ASSERT_EQ(Planetee({"--headless", "--no-render", "--fixed-dt", "0.05", "--max-seconds", "2", "--data-dir",
+                        Path("live"), "--record", Path("session.rec")},
+                       out),
+              0)
+        << out;
+    const std::string good = ReadFile(Path("session.rec"));
+    auto replace = [&](const std::string& key, const std::string& value) {
+        std::string text = good;
+        const size_t at = text.find("\"" + key + "\":\"") + key.size() + 4;
+        text.replace(at, text.find('"', at) - at, value);
+        return text;
+    };
+    std::string gap = good;
+    gap.replace(gap.find("{\"f\":5}"), 7, "{\"f\":6}");
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"build", replace("build", "0123abcd"), "it was recorded by another build (0123abcd; this is "},
+        {"data", replace("data", "feed"), "it was recorded with other game data (feed; this has "},
+        {"gap", gap, "is damaged (line 6: frame 6 follows frame 4)"},
+        {"garbage", "PK\x03\x04 not a recording\n", "is damaged (line 1: not a recording of this game)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(Path(std::string(c.name) + ".rec"), c.text);
+        EXPECT_EQ(Replay(Path(std::string(c.name) + ".rec"), c.name, out), 2) << out;
+        const std::vector<std::string> lines = Lines(out);
+        ASSERT_EQ(lines.size(), 1u) << out;
+        EXPECT_EQ(lines[0].rfind("planetee: cannot replay '" + Path(std::string(c.name) + ".rec") + "': ", 0), 0u)
+            << lines[0];
+        EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+        EXPECT_FALSE(fs::exists(Path(c.name))) << "nothing is restored from a refused recording";
+    }
+}
