@@ -125,3 +125,21 @@ TEST_F(PuttFlightTest, ASoftLandingOnTheBounciestGroundEndsTheDrive) {
 
 }  // namespace
 }  // namespace roundtest
+
+namespace roundtest {
+namespace {
+
+// A drive that slips through the ground into the planet (a smash can leave the ball below the
+// surface line) ends there: inside, the steering turned its velocity about the centre every step
+// and it raced about for ever at thousands of units a second, so the round never ended.
+TEST_F(PuttFlightTest, ABallThatSlipsIntoThePlanetEndsTheShot) {
+    BuildWorld();
+    Drive(20.f);
+    ball->body->SetPosition(centre() + Vector2{3.f, 25.f});
+    ball->body->SetVelocity({0.f, -300.f});
+    EXPECT_TRUE(FramesUntil([&] { return !gm->isPlaying(); }, 5.0)) << "height " << ball->height();
+    EXPECT_EQ(gm->holeScore(), GameManager::HoleScores::None);
+}
+
+}  // namespace
+}  // namespace roundtest

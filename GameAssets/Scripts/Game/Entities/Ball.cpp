@@ -41,6 +41,8 @@ constexpr float kSlowLandingSpeed = 2.f;
 // A ball in play that stays this close to one point, in contact this long, has stopped, whatever its speed.
 constexpr float kJitterReach = 0.1f;
 constexpr float kJitterDelay = 2.f;
+// Deeper below the surface than any pond: the ball has slipped through the ground.
+constexpr float kBuriedDepth = 10.f;
 constexpr float kTrailZ = -0.2f;
 constexpr float kSlowTimeScale = 0.01f;
 constexpr float kSlowFixedStep = 0.001f;
@@ -213,6 +215,21 @@ bool Ball::UpdateStopTimer(bool& timerGrew) {
         body->SetVelocity(Vector2::zero());
         body->SetAngularVelocity(0.f);
         StopInPlayground();
+        return true;
+    }
+    // A ball that slipped through the ground (a smash can leave it at the foot of an obstacle,
+    // below the surface line) never comes back up: the steering turns its velocity about the
+    // centre every step and it would race about in there for ever. It stops where it went in.
+    if (m_playing && m_planetRadius > 0.f && height() < -kBuriedDepth) {
+        engine::Log::Warning(engine::Log::Str("ball: slipped into the planet (", height(),
+                                              " units below the surface); the shot ends there"));
+        body->SetVelocity(Vector2::zero());
+        body->SetAngularVelocity(0.f);
+        // A putt ends as a putt that left the green; a drive as a stop.
+        if (m_wasOnPlayground)
+            StopInPlayground();
+        else
+            Stop();
         return true;
     }
     if (m_playing && body->velocity().Magnitude() < kStopSpeed && body->IsTouchingLayers()) {
