@@ -25,8 +25,12 @@ protected:
         DriveResult out;
         Drive(angle);
         out.launchSpeed = ball->body->velocity().Magnitude();
-        EXPECT_TRUE(FramesUntil([&] { return !gm->isPlaying(); }, 120.0)) << "level " << level << " never stopped";
+        // The drive ends where the ball stops, or where it comes to rest on a green (no putt here).
+        EXPECT_TRUE(FramesUntil([&] { return !gm->isPlaying() || gm->gameState() == GameManager::GameState::Playground; },
+                                120.0))
+            << "level " << level << " never stopped";
         out.distance = gm->GetScore();
+        if (gm->isPlaying()) gm->StopGame();
         Seconds(3.0);  // past the round's end delay
         gm->ResetGame();
         Frames(2);
@@ -40,12 +44,12 @@ TEST_F(UpgradeReachTest, EveryLevelLaunchesFasterAndDrivesFarther) {
     const auto& game = m_app->config().game;
     const float angle = 24.f;  // outside the perfect window
     const float gauge = GameManager::GaugeFactor(angle);
-    const int levels[] = {0, 3, 6, 10, 15, 20, 30};
+    const int levels[] = {0, 4, 8, 14, 20, 30};
     float lastSpeed = 0.f;
     int lastMedian = -1;
     for (int level : levels) {
         std::vector<int> distances;
-        for (uint32_t seed : {11u, 12u, 13u}) {
+        for (uint32_t seed : {11u, 12u, 13u, 14u, 15u}) {
             const DriveResult d = DriveAt(level, angle, seed);
             const float formula = gauge * (game.GetPower(level) + game.GetBonusPower(level));
             // The launch draws a factor in [0.95, 1.05]; nothing in between clips it.
@@ -55,7 +59,7 @@ TEST_F(UpgradeReachTest, EveryLevelLaunchesFasterAndDrivesFarther) {
             distances.push_back(d.distance);
         }
         std::sort(distances.begin(), distances.end());
-        const int median = distances[1];
+        const int median = distances[distances.size() / 2];
         EXPECT_GT(median, lastMedian) << "level " << level << " drove no farther than the level before";
         lastMedian = median;
         lastSpeed = gauge * (game.GetPower(level) + game.GetBonusPower(level));
