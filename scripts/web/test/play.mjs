@@ -6,7 +6,8 @@
 // - a new version of the site on the server: the next start after it was seen runs it;
 // - a phone on a throttled "fast 3G" network: the loading bar photographed at 0 %, mid-way and
 //   full, then the game; the first-frame time;
-// - a failed download shows a retry button that then starts the game;
+// - a failed download shows a retry button that then starts the game, on a phone whose notch and
+//   home bar the canvas keeps clear of;
 // - a desktop window: the built-in player's round and a reload that keeps the save.
 // Screenshots, the first-frame times and the figures go to OUT_DIR (results.json).
 import { chromium } from "playwright-core";
@@ -32,8 +33,9 @@ const results = {};
 // large file.
 let server = null;
 let front = null;
+let serverStarts = 0;
 async function startServer(dir) {
-  const phpPort = Number(port) + 1;
+  const phpPort = Number(port) + 1 + (serverStarts++ % 8);  // a fresh port: no wait for the last one's sockets
   server = spawn("php", ["-S", `127.0.0.1:${phpPort}`, "-t", dir, router], { stdio: "ignore" });
   front = http.createServer((req, res) => {
     const upstream = http.request({ host: "127.0.0.1", port: phpPort, path: req.url, method: req.method,
@@ -54,14 +56,23 @@ async function startServer(dir) {
 }
 async function stopServer() {
   if (!server) return;
-  const exited = new Promise(r => server.once("exit", r));
-  server.kill();
-  await exited;
+  if (server.exitCode === null && server.signalCode === null) {
+    const exited = new Promise(r => server.once("exit", r));
+    server.kill();
+    await within(exited, 10, "stopping the test server");
+  }
   server = null;
   const closed = new Promise(r => front.close(r));
   front.closeAllConnections();
-  await closed;
+  await within(closed, 10, "closing the test server's connections");
   front = null;
+}
+
+// Every step that could wait on a stuck browser or server gives up after a while.
+function within(promise, seconds, what) {
+  let timer;
+  const timeout = new Promise((_, reject) => { timer = setTimeout(() => reject(new Error(`${what}: no answer in ${seconds} s`)), seconds * 1000); });
+  return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
 }
 
 function watch(page, name, ignore = /$^/) {
@@ -225,11 +236,14 @@ try {
   const updateDone = watch(page, "phone update");
   await page.reload();
   await firstFrame(page, 60);
+  console.log("web test: phone: the start that sees the new version");
   for (let i = 0; i < 120; ++i) {
-    if (await page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()).waiting)) break;
+    const waiting = page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()).waiting);
+    if (await within(waiting, 10, "asking for the waiting version").catch(() => false)) break;
     await page.waitForTimeout(500);
   }
   const stillOld = await page.evaluate(() => planetee.version);
+  console.log("web test: phone: the next start");
   await page.reload();
   await page.waitForFunction(() => window.planetee && planetee.version.endsWith("-next") && planetee.firstFrame > 0, null,
                              { timeout: 60000 });
@@ -238,7 +252,7 @@ try {
   if (stillOld !== v1 || keys.length !== 1 || !keys[0].endsWith("-next"))
     failures.push("phone update: the new version did not replace the old one: " + JSON.stringify(results.update));
   updateDone();
-  await context.close();
+  await within(context.close(), 30, "closing the phone's browser");
   rmSync(profile, { recursive: true, force: true });
 } catch (e) {
   failures.push("phone: " + e);
@@ -284,11 +298,15 @@ try {
   failures.push("fast 3G: " + e);
 }
 
-// A download that fails says so with a retry button; the retry starts the game.
+// A download that fails says so with a retry button; the retry starts the game. The phone has a
+// notch and a home bar (large safe-area insets): the canvas keeps clear of them.
 try {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
-  console.log("web test: retry");
+  const cdp = await context.newCDPSession(page);
+  const insets = { top: 120, bottom: 100, left: 0, right: 0 };
+  await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
+  console.log("web test: retry and safe area");
   let fail = true;
   await page.route("**/planetee.data", route => (fail ? route.abort() : route.continue()));
   await page.goto(`${base}/?seed=1`);
@@ -300,6 +318,13 @@ try {
   await page.click("#retry");
   await firstFrame(page, 60);
   results.retry = "the game started after the retry";
+  const box = await page.evaluate(() => document.getElementById("canvas").getBoundingClientRect().toJSON());
+  results.safeAreaCanvas = box;
+  if (box.top < insets.top - 0.5 || box.bottom > phone.viewport.height - insets.bottom + 0.5 ||
+      Math.abs(box.height - (phone.viewport.height - insets.top - insets.bottom)) > 1)
+    failures.push("safe area: the canvas does not fill the safe area: " + JSON.stringify(box));
+  await page.waitForTimeout(2000);
+  await shot(page, "phone-safe-area.png");
   done();
   await context.close();
 } catch (e) {
