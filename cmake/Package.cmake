@@ -59,7 +59,9 @@ if(TARGET test_e2e)
 endif()
 
 install(TARGETS planetee RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${PROJECT_BINARY_DIR}/assets/art ${PROJECT_BINARY_DIR}/assets/audio DESTINATION ${planetee_share})
+install(DIRECTORY ${PROJECT_BINARY_DIR}/assets/art DESTINATION ${planetee_share})
+# Only the Ogg Vorbis sounds: a build tree from before they were compressed may still hold WAVs.
+install(DIRECTORY ${PROJECT_BINARY_DIR}/assets/audio DESTINATION ${planetee_share} FILES_MATCHING PATTERN "*.ogg")
 install(FILES ${window_icon} DESTINATION ${planetee_share})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/GameAssets/Data/ DESTINATION ${planetee_share}/data PATTERN "*.md" EXCLUDE)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/planetee.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -77,7 +77,7 @@ constexpr float kPredictionDotScale = 3.f;
 engine::AudioSource* Sound(Transform* parent, const std::string& clip, bool music = false) {
     GameObject* object = GameObject::Create(clip + "Source", parent);
     auto* source = object->AddComponent<engine::AudioSource>();
-    source->clip = engine::AudioClip::Load(clip);
+    source->clip = music ? engine::AudioClip::LoadStream(clip) : engine::AudioClip::Load(clip);
     if (music) {
         source->loop = true;
         source->outputGroup = engine::AudioMixer::Group::Music;

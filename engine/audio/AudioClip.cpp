@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -30,6 +31,12 @@ std::map<std::string, std::weak_ptr<AudioClip>>& LongClips() {
     return clips;
 }
 
+// Streamed clips, shared while held (a file handle and a decoder each, no samples).
+std::map<std::string, std::weak_ptr<AudioClip>>& Streams() {
+    static std::map<std::string, std::weak_ptr<AudioClip>> streams;
+    return streams;
+}
+
 // Length of a WAV without an output device: SDL parses the header and data.
 float WavLength(const std::string& path) {
     SDL_AudioSpec format{};
@@ -44,6 +51,7 @@ float WavLength(const std::string& path) {
 
 AudioClip::~AudioClip() {
     if (m_chunk) Mix_FreeChunk(m_chunk);
+    if (m_music) Mix_FreeMusic(m_music);
 }
 
 void AudioClip::SetFolder(std::string folder) {
@@ -56,6 +64,18 @@ const std::string& AudioClip::folder() { return Folder(); }
 void AudioClip::ClearCache() {
     Cache().clear();
     LongClips().clear();
+    Streams().clear();
+}
+
+std::string AudioClip::FindFile(const std::string& name) {
+    const std::filesystem::path base = std::filesystem::path(Folder()) / name;
+    std::error_code ec;
+    for (const char* extension : {".ogg", ".wav"}) {
+        std::string path = base.string() + extension;
+        if (std::filesystem::is_regular_file(path, ec)) return path;
+    }
+    Log::Error(Log::Str("audio: missing sound file ", base.string(), ".ogg"));
+    return {};
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
@@ -63,15 +83,9 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     if (auto it = LongClips().find(name); it != LongClips().end())
         if (auto held = it->second.lock()) return held;
-    const std::filesystem::path base = std::filesystem::path(Folder()) / name;
-    std::string path = base.string() + ".wav";
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) path = base.string() + ".ogg";
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        Log::Error(Log::Str("audio: missing sound file ", base.string(), ".wav"));
-        return nullptr;
-    }
-    auto clip = LoadFile(name, path);
+    const std::string path = FindFile(name);
+    if (path.empty()) return nullptr;
+    auto clip = LoadFile(name, path, false);
     if (clip && clip->m_chunk && clip->m_chunk->alen > kLongClipBytes)
         LongClips()[name] = clip;
     else if (clip)
@@ -79,7 +93,17 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& name, const std::string& path) {
+std::shared_ptr<AudioClip> AudioClip::LoadStream(const std::string& name) {
+    if (auto it = Streams().find(name); it != Streams().end())
+        if (auto held = it->second.lock()) return held;
+    const std::string path = FindFile(name);
+    if (path.empty()) return nullptr;
+    auto clip = LoadFile(name, path, true);
+    if (clip) Streams()[name] = clip;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& name, const std::string& path, bool stream) {
     AudioSystem& system = AudioSystem::Instance();
     system.Open();
     if (system.isNull()) {
@@ -89,7 +113,21 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& name, const st
             Log::Error(Log::Str("audio: cannot read sound file ", path, " (", SDL_GetError(), ")"));
             return nullptr;
         }
-        return std::shared_ptr<AudioClip>(new AudioClip(name, nullptr, length));
+        std::shared_ptr<AudioClip> clip(new AudioClip(name, length));
+        clip->m_streamed = stream;
+        return clip;
+    }
+    if (stream) {
+        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        if (!music) {
+            Log::Error(Log::Str("audio: cannot read sound file ", path, " (", Mix_GetError(), ")"));
+            return nullptr;
+        }
+        std::shared_ptr<AudioClip> clip(
+            new AudioClip(name, static_cast<float>(std::max(Mix_MusicDuration(music), 0.0))));
+        clip->m_music = music;
+        clip->m_streamed = true;
+        return clip;
     }
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
@@ -97,7 +135,9 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& name, const st
         return nullptr;
     }
     const float length = static_cast<float>(chunk->alen) / (system.bytesPerFrame() * system.frequency());
-    return std::shared_ptr<AudioClip>(new AudioClip(name, chunk, length));
+    std::shared_ptr<AudioClip> clip(new AudioClip(name, length));
+    clip->m_chunk = chunk;
+    return clip;
 }
 
 }  // namespace engine

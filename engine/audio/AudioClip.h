@@ -3,40 +3,48 @@
 #include <string>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
-// A sound loaded whole into memory (WAV, or OGG where SDL_mixer decodes it), shared through a
-// cache by name so the tap frame never touches the disk. Long clips (music) stay loaded only
-// while some source holds them. On the null backend a clip keeps only
-// its length, which is all the playback bookkeeping needs.
+// A sound loaded whole into memory (Ogg Vorbis, or WAV), shared through a cache by name so the tap
+// frame never touches the disk. Long clips stay loaded only while some source holds them. Music
+// loads as a stream instead: SDL_mixer decodes it from the file while it plays, as its single
+// music stream (a second streamed clip starting stops the first). On the null backend a clip keeps
+// only its length, which is all the playback bookkeeping needs.
 class AudioClip {
 public:
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
-    // Folder searched for "<name>.wav", then "<name>.ogg". Changing it clears the cache.
+    // Folder searched for "<name>.ogg", then "<name>.wav". Changing it clears the cache.
     static void SetFolder(std::string folder);
     static const std::string& folder();
 
     // The cached clip, loaded on first use (opening the audio output if needed). A missing or
     // unreadable file logs an error naming it and yields null.
     static std::shared_ptr<AudioClip> Load(const std::string& name);
+    // The same clip streamed from its file (music): shared while held, never decoded whole.
+    static std::shared_ptr<AudioClip> LoadStream(const std::string& name);
     // Drops the cache's references (clips still held by sources stay loaded).
     static void ClearCache();
 
     const std::string& name() const { return m_name; }
     float length() const { return m_length; }  // seconds
     Mix_Chunk* chunk() const { return m_chunk; }
+    Mix_Music* music() const { return m_music; }  // set for a streamed clip on a device
+    bool streamed() const { return m_streamed; }
 
 private:
-    AudioClip(std::string name, Mix_Chunk* chunk, float length)
-        : m_name(std::move(name)), m_chunk(chunk), m_length(length) {}
-    static std::shared_ptr<AudioClip> LoadFile(const std::string& name, const std::string& path);
+    AudioClip(std::string name, float length) : m_name(std::move(name)), m_length(length) {}
+    static std::string FindFile(const std::string& name);
+    static std::shared_ptr<AudioClip> LoadFile(const std::string& name, const std::string& path, bool stream);
 
     std::string m_name;
     Mix_Chunk* m_chunk = nullptr;
+    Mix_Music* m_music = nullptr;
+    bool m_streamed = false;
     float m_length = 0.f;
 };
 

@@ -56,7 +56,7 @@ void AudioSource::StartMain(double at) {
     m_playingLoop = loop;
     m_state = State::Playing;
     m_startAt = at;
-    m_voice = AudioSystem::Instance().Start(m_playing->chunk(), m_playingLoop, effectiveVolume());
+    m_voice = AudioSystem::Instance().Start(m_playing.get(), m_playingLoop, effectiveVolume());
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
@@ -64,7 +64,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
     OneShot shot;
     shot.scale = std::max(volumeScale, 0.f);
     shot.endAt = Now() + oneShot->length();
-    shot.voice = AudioSystem::Instance().Start(oneShot->chunk(), false, effectiveVolume() * shot.scale);
+    shot.voice = AudioSystem::Instance().Start(oneShot.get(), false, effectiveVolume() * shot.scale);
     shot.clip = std::move(oneShot);
     m_oneShots.push_back(std::move(shot));
 }

@@ -15,9 +15,7 @@ namespace {
 constexpr int kInitialChannels = 32;
 constexpr int kMaxChannels = 256;
 
-int MixVolume(float gain) {
-    return static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME));
-}
+int MixVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
 AudioSystem& AudioSystem::Instance() {
@@ -52,6 +50,7 @@ void AudioSystem::Close() {
     AudioClip::ClearCache();
     if (m_device) {
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -60,6 +59,7 @@ void AudioSystem::Close() {
     m_frequency = 0;
     m_bytesPerFrame = 0;
     m_channelSerial.clear();
+    m_musicSerial = 0;
     ++m_generation;
 }
 
@@ -73,12 +73,24 @@ int AudioSystem::FreeChannel() {
     return count;
 }
 
-AudioSystem::Voice AudioSystem::Start(Mix_Chunk* chunk, bool loop, float gain) {
-    if (!m_device || !chunk) return {};
+AudioSystem::Voice AudioSystem::Start(const AudioClip* clip, bool loop, float gain) {
+    if (!m_device || !clip) return {};
+    if (clip->music()) {
+        Mix_VolumeMusic(MixVolume(gain));
+        if (Mix_PlayMusic(clip->music(), loop ? -1 : 1) < 0) {
+            Log::Warning(Log::Str("audio: cannot play a clip (", Mix_GetError(), ")"));
+            return {};
+        }
+        m_musicSerial = ++m_nextSerial;
+        Voice voice{-1, m_musicSerial, m_generation};
+        voice.music = true;
+        return voice;
+    }
+    if (!clip->chunk()) return {};
     const int channel = FreeChannel();
     if (channel < 0) return {};
     Mix_Volume(channel, MixVolume(gain));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+    if (Mix_PlayChannel(channel, clip->chunk(), loop ? -1 : 0) < 0) {
         Log::Warning(Log::Str("audio: cannot play a clip (", Mix_GetError(), ")"));
         return {};
     }
@@ -89,16 +101,25 @@ AudioSystem::Voice AudioSystem::Start(Mix_Chunk* chunk, bool loop, float gain) {
 
 bool AudioSystem::IsCurrent(const Voice& voice) const {
     if (!m_device || !voice.valid() || voice.generation != m_generation) return false;
+    if (voice.music) return m_musicSerial == voice.serial && Mix_PlayingMusic();
     if (static_cast<size_t>(voice.channel) >= m_channelSerial.size()) return false;
     return m_channelSerial[static_cast<size_t>(voice.channel)] == voice.serial && Mix_Playing(voice.channel);
 }
 
 void AudioSystem::SetGain(const Voice& voice, float gain) {
-    if (IsCurrent(voice)) Mix_Volume(voice.channel, MixVolume(gain));
+    if (!IsCurrent(voice)) return;
+    if (voice.music)
+        Mix_VolumeMusic(MixVolume(gain));
+    else
+        Mix_Volume(voice.channel, MixVolume(gain));
 }
 
 void AudioSystem::Halt(const Voice& voice) {
-    if (IsCurrent(voice)) Mix_HaltChannel(voice.channel);
+    if (!IsCurrent(voice)) return;
+    if (voice.music)
+        Mix_HaltMusic();
+    else
+        Mix_HaltChannel(voice.channel);
 }
 
 }  // namespace engine

@@ -2,22 +2,24 @@
 #include <cstdint>
 #include <vector>
 
-struct Mix_Chunk;
-
 namespace engine {
+
+class AudioClip;
 
 // Owns the audio output: SDL_mixer on the configured SDL driver (the dummy driver in tests), or a
 // silent null backend when no device opens. Sounds play on mixer channels ("voices"); a voice
 // handle stays valid until its channel is reused or the output is closed, so stale handles are
-// harmless. Playback bookkeeping (is a sound still playing?) lives in AudioSource on the game
-// clock, so both backends behave the same.
+// harmless. A streamed clip plays on SDL_mixer's one music stream instead of a channel. Playback
+// bookkeeping (is a sound still playing?) lives in AudioSource on the game clock, so both backends
+// behave the same.
 class AudioSystem {
 public:
     struct Voice {
         int channel = -1;
         uint32_t serial = 0;
         uint32_t generation = 0;
-        bool valid() const { return channel >= 0; }
+        bool music = false;  // the music stream rather than a channel
+        bool valid() const { return channel >= 0 || music; }
     };
 
     static AudioSystem& Instance();
@@ -33,8 +35,9 @@ public:
     int frequency() const { return m_frequency; }
     int bytesPerFrame() const { return m_bytesPerFrame; }
 
-    // Starts `chunk` on a free channel at `gain` (0..1); an invalid voice on the null backend.
-    Voice Start(Mix_Chunk* chunk, bool loop, float gain);
+    // Starts `clip` at `gain` (0..1): on a free channel, or a streamed clip on the music stream
+    // (stopping the stream's previous voice). An invalid voice on the null backend.
+    Voice Start(const AudioClip* clip, bool loop, float gain);
     void SetGain(const Voice& voice, float gain);
     void Halt(const Voice& voice);
     // True while `voice` still owns its channel and the channel plays.
@@ -51,6 +54,7 @@ private:
     uint32_t m_generation = 1;
     uint32_t m_nextSerial = 0;
     std::vector<uint32_t> m_channelSerial;  // serial of the voice that last started on each channel
+    uint32_t m_musicSerial = 0;             // serial of the voice that last started the music stream
 };
 
 }  // namespace engine

@@ -52,7 +52,8 @@ TEST_F(InstallTree, HoldsTheGameItsDesktopEntryAndIcons) {
     EXPECT_TRUE(fs::is_regular_file(Root("share/planetee/art/manifest.json")));
     EXPECT_EQ(PngSize(Root("share/planetee/icon.png")), std::make_pair(128u, 128u));
     EXPECT_TRUE(fs::is_regular_file(Root("share/planetee/art/ui_logo.png")));
-    EXPECT_TRUE(fs::is_regular_file(Root("share/planetee/audio/music_0.wav")));
+    EXPECT_TRUE(fs::is_regular_file(Root("share/planetee/audio/music_0.ogg")));
+    EXPECT_FALSE(fs::exists(Root("share/planetee/audio/music_0.wav")));  // only the compressed sounds ship
     EXPECT_TRUE(fs::is_regular_file(Root("share/planetee/data/GameConfig.json")));
     EXPECT_TRUE(fs::is_regular_file(Root("share/planetee/data/Planets/planet_0.json")));
     EXPECT_TRUE(fs::is_regular_file(Root("share/man/man6/planetee.6.gz")));

@@ -238,7 +238,7 @@ void GameManager::UpdateWorld() {
     m_planet = PlanetBuilder::Create(world.templateName, transform());
     if (m_planet) m_planet->PlaceDecorations();
     if (m_musicSource) {
-        m_musicSource->clip = engine::AudioClip::Load(world.backgroundMusic);
+        m_musicSource->clip = engine::AudioClip::LoadStream(world.backgroundMusic);
         m_musicSource->Play();
         engine::AudioSource* music = m_musicSource;
         Tween::To([music] { return music->volume(); }, [music](float v) { music->SetVolume(v); }, 0.2f, 1.f)

@@ -1,5 +1,6 @@
 // Checks the build's generated assets: every sprite of the art manifest was rasterized at its
-// declared size, and every sound of the sounds description became a clean, audible WAV.
+// declared size, and every sound of the sounds description was synthesized as a clean, audible WAV
+// and shipped as an Ogg Vorbis file of the same format and length.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 namespace {
 
 const std::string kArtDir = std::string(PLANETEE_BINARY_DIR) + "/assets/art/";
+const std::string kWavDir = std::string(PLANETEE_BINARY_DIR) + "/audio-wav/";
 const std::string kAudioDir = std::string(PLANETEE_BINARY_DIR) + "/assets/audio/";
 
 std::vector<unsigned char> ReadAll(const std::string& path)
@@ -66,6 +68,34 @@ Wav ReadWav(const std::string& path)
     return wav;
 }
 
+struct Ogg {
+    bool vorbis = false;  // the first packet is a Vorbis identification header
+    int channels = 0;
+    int sampleRate = 0;
+    uint64_t samples = 0;  // the last page's granule position: the stream's length in samples
+};
+
+// Reads the Vorbis identification header and the final granule position of an Ogg file.
+Ogg ReadOgg(const std::string& path)
+{
+    Ogg ogg;
+    const auto b = ReadAll(path);
+    if (b.size() < 58 || std::string(b.begin(), b.begin() + 4) != "OggS") return ogg;
+    const size_t packet = 27 + b[26];  // after the first page's segment table
+    if (packet + 16 > b.size() || b[packet] != 1 || std::string(b.begin() + packet + 1, b.begin() + packet + 7) != "vorbis")
+        return ogg;
+    ogg.vorbis = true;
+    ogg.channels = b[packet + 11];
+    ogg.sampleRate = static_cast<int>(LittleEndian32(b, packet + 12));
+    for (size_t at = b.size() - 27; at > 0; --at) {
+        if (b[at] == 'O' && b[at + 1] == 'g' && b[at + 2] == 'g' && b[at + 3] == 'S') {
+            ogg.samples = LittleEndian32(b, at + 6) | (uint64_t(LittleEndian32(b, at + 10)) << 32);
+            break;
+        }
+    }
+    return ogg;
+}
+
 TEST(GeneratedArt, EverySpriteIsRasterizedAtItsManifestSize)
 {
     const auto manifest = ReadJson(kArtDir + "manifest.json");
@@ -88,15 +118,21 @@ TEST(GeneratedArt, EverySpriteIsRasterizedAtItsManifestSize)
     }
 }
 
-TEST(GeneratedAudio, EverySoundIsAnAudibleCleanWav)
+TEST(GeneratedAudio, EverySoundIsAnAudibleCleanWavShippedAsOggVorbis)
 {
     const auto description = ReadJson(std::string(PLANETEE_SOURCE_DIR) + "/GameAssets/Audio/sounds.json");
     ASSERT_FALSE(description.is_discarded());
     for (const auto& [name, sound] : description["sounds"].items()) {
-        const Wav wav = ReadWav(kAudioDir + name + ".wav");
+        const Wav wav = ReadWav(kWavDir + name + ".wav");
         ASSERT_EQ(wav.bits, 16) << name << ".wav is missing or not 16-bit PCM";
         EXPECT_EQ(wav.channels, 1) << name;
         ASSERT_FALSE(wav.samples.empty()) << name;
+        // The shipped file: Vorbis at the same rate, exactly as long (loops stay gapless).
+        const Ogg ogg = ReadOgg(kAudioDir + name + ".ogg");
+        ASSERT_TRUE(ogg.vorbis) << name << ".ogg is missing or not Ogg Vorbis";
+        EXPECT_EQ(ogg.channels, 1) << name;
+        EXPECT_EQ(ogg.sampleRate, wav.sampleRate) << name;
+        EXPECT_EQ(ogg.samples, wav.samples.size()) << name;
         int peak = 0;
         for (int16_t s : wav.samples) {
             peak = std::max(peak, std::abs(static_cast<int>(s)));

@@ -196,6 +196,50 @@ TEST_F(AudioTest, ClipsAreCachedAndAMissingOneIsNamed) {
     EXPECT_FALSE(source->isPlaying());
 }
 
+// The build's own sounds: Ogg Vorbis effects decode whole, music streams from its file on the one
+// music stream, and a stale music voice never touches the stream a newer one owns.
+TEST_F(AudioTest, ShippedOggEffectsDecodeAndMusicStreams) {
+    AudioClip::SetFolder(std::string(PLANETEE_BINARY_DIR) + "/assets/audio");
+    auto drive = AudioClip::Load("drive");
+    ASSERT_TRUE(drive && drive->chunk());
+    EXPECT_FALSE(drive->streamed());
+    EXPECT_GT(drive->length(), 0.05f);
+    auto music = AudioClip::LoadStream("music_0");
+    ASSERT_TRUE(music && music->music());
+    EXPECT_EQ(music->chunk(), nullptr);
+    EXPECT_GE(music->length(), 20.f);
+    EXPECT_LE(music->length(), 40.f);
+    EXPECT_EQ(music, AudioClip::LoadStream("music_0"));  // shared while held
+
+    AudioMixer mixer;
+    AudioSource* first = MakeSource("music_0", &mixer);
+    first->clip = music;
+    first->loop = true;
+    first->outputGroup = AudioMixer::Group::Music;
+    first->SetVolume(0.5f);
+    first->Play();
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_EQ(first->channel(), -1);  // not on a mixer channel
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    mixer.SetFloat("Music", -6.f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+
+    AudioSource* second = MakeSource("music_1", &mixer);
+    second->clip = AudioClip::LoadStream("music_1");
+    second->outputGroup = AudioMixer::Group::Music;
+    ASSERT_TRUE(second->clip && second->clip->music());
+    second->Play();  // takes the stream over
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    first->SetVolume(0.f);  // a stale voice changes nothing
+    first->Stop();
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    second->Stop();
+    EXPECT_FALSE(Mix_PlayingMusic());
+    first->clip.reset();
+    second->clip.reset();
+}
+
 TEST_F(AudioTest, NullBackendKeepsTimingWithoutADevice) {
     AudioSystem::Instance().Close();
     const char* previous = std::getenv("SDL_AUDIODRIVER");
