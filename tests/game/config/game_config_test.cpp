@@ -214,9 +214,11 @@ TEST(GameConfigAuthored, LoadsAndKeepsTheInvariants) {
     int chances = 0;
     for (const auto& j : g.jackpotMultipliers) chances += j.chance;
     EXPECT_EQ(chances, 100);
-    // Every level costs more than the one before, far past what a player reaches.
-    for (int level = 1; level < 300; ++level)
+    // Every level costs more than the one before, far past what a player reaches, until the price
+    // saturates at the largest balance.
+    for (int level = 1; level < 300 && g.GetUpgradePrice(level - 1) < std::numeric_limits<uint64_t>::max(); ++level)
         ASSERT_GT(g.GetUpgradePrice(level), g.GetUpgradePrice(level - 1)) << level;
+    EXPECT_LT(g.GetUpgradePrice(100), std::numeric_limits<uint64_t>::max());
     EXPECT_EQ(g.GetUpgradePrice(0), static_cast<uint64_t>(g.upgradeBasePrice));
 }
 

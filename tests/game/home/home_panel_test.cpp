@@ -117,7 +117,7 @@ TEST_F(HomeTest, UpgradeExampleBadgeAndPurchase) {
 }
 
 TEST_F(HomeTest, ExactBalanceBuysAndGoldenBallKeepsItsPrice) {
-    datas().SetCoins(50);
+    datas().SetCoins(settings().GetUpgradePrice(0));
     datas().SetDiamonds(120);
     Build();
     EXPECT_TRUE(strength()->isEnabled());
@@ -159,6 +159,7 @@ TEST_F(HomeTest, AffordableLevelsStayBounded) {
 }
 
 TEST_F(HomeTest, GoalTexts) {
+    settings().characterUnlockDistance = {350.f, 800.f, 1400.f, 2200.f};  // whatever the tuning says
     Build();
     const int goals = static_cast<int>(settings().characterUnlockDistance.size());
     for (int i = 0; i < goals - 1; ++i) datas().IncrementWorldCurrentGoal(0);

@@ -5,6 +5,7 @@
 
 #include "RoundFixture.h"
 #include "UI/UIShopButton.h"
+#include "engine/physics/PhysicsUnits.h"
 
 namespace roundtest {
 namespace {
@@ -63,6 +64,27 @@ TEST_F(UpgradeReachTest, EveryLevelLaunchesFasterAndDrivesFarther) {
         EXPECT_GT(median, lastMedian) << "level " << level << " drove no farther than the level before";
         lastMedian = median;
         lastSpeed = gauge * (game.GetPower(level) + game.GetBonusPower(level));
+    }
+}
+
+// The fastest launch the authored tuning gives: Strength and Speed at level 50 (past what the
+// economy reaches in 600 rounds), the strongest ball modifier, a perfect tap at the gauge's best
+// and the top of the random factor. The physics lets it through at every step length the game
+// uses, with room to spare, so no drive is ever clipped.
+TEST(UpgradeReach, TheFastestLaunchOfTheTuningIsNeverClipped) {
+    Game::GameConfig config;
+    std::string error;
+    ASSERT_TRUE(config.Load(std::string(PLANETEE_SOURCE_DIR) + "/GameAssets/Data", error)) << error;
+    const auto& game = config.game;
+    const int top = 50;
+    float fastest = 0.f;
+    // Ball modifiers: power x2 (ball 2) or x3 (ball 3), speed x2 (ball 4), none.
+    for (const auto& [power, speed] : {std::pair{1.f, 1.f}, {2.f, 1.f}, {3.f, 1.f}, {1.f, 2.f}})
+        fastest = std::max(fastest, game.GetPower(top) * power + game.GetBonusPower(top) * speed);
+    fastest *= 1.2f * 1.05f;  // the perfect boost and the launch's random factor
+    for (float dt : {1.f / 60.f, 0.02f}) {
+        const float limit = static_cast<float>(engine::PhysicsWorld::maxSubSteps) * engine::PhysicsUnits::MaxSpeed(dt);
+        EXPECT_LT(fastest * 2.f, limit) << "fastest launch " << fastest << " units/s, step " << dt;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Game/Entities/WorldElement.h"
+#include "GameConfig.h"
 #include "World/PlanetBuilder.h"
 #include "World/PlaygroundMesh.h"
 #include "WorldFixture.h"
@@ -105,6 +106,10 @@ TEST_F(PlanetFileTest, ErrorsNameTheFileAndTheField) {
 TEST_F(PlanetFileTest, PlanetsHoldEveryKindOfElement) {
     std::string error;
     ASSERT_TRUE(PlanetBuilder::LoadPlanets(kPlanets, kData, error)) << error;
+    // The planets are built for the authored goals: tools/planetbuilder writes them again after a change.
+    Game::GameConfig config;
+    ASSERT_TRUE(config.Load(kData, error)) << error;
+    const std::vector<float> goals = config.game.characterUnlockDistance;
     float previousCover = 1.f;
     for (const std::string& name : kPlanets) {
         const PlanetData& d = *PlanetBuilder::Find(name);
@@ -125,7 +130,7 @@ TEST_F(PlanetFileTest, PlanetsHoldEveryKindOfElement) {
         EXPECT_FALSE(d.rebounds.empty());
         EXPECT_FALSE(d.slowMoAreas.empty());
         // Every distance goal is followed within a few feet by a green on the ground.
-        for (float goal : {350.f, 800.f, 1400.f, 2200.f}) {
+        for (float goal : goals) {
             bool covered = false;
             for (const auto& g : d.greens) {
                 const float start = (g.startAngle + 90.f) * 0.017453292f * d.radius();
