@@ -96,12 +96,16 @@ TEST_F(AuthoredAssets, MissionsSitAtTheirTypeWithSeveralLevelsAndRewardKinds) {
     EXPECT_GE(rewardKinds.size(), 3u);
 }
 
-TEST_F(AuthoredAssets, TheSniperTextNamesItsQuantityOnce) {
-    // One quantity is both the count of holes and the distance; written twice it reads as two goals.
-    const std::string& text = assets.missions[static_cast<size_t>(Game::Types::MissionType::sniper)].description;
-    const size_t first = text.find("{0}");
-    ASSERT_NE(first, std::string::npos) << text;
-    EXPECT_EQ(text.find("{0}", first + 3), std::string::npos) << text;
+TEST_F(AuthoredAssets, EveryMissionTextNamesItsQuantityOnce) {
+    // One quantity serves a mission as its count and its measure (the sniper's holes and their
+    // distance, the team player's characters); written twice it reads as two goals.
+    for (const auto& mission : assets.missions) {
+        const std::string& text = mission.description;
+        const size_t first = text.find("{0}");
+        if (first != std::string::npos) {
+            EXPECT_EQ(text.find("{0}", first + 3), std::string::npos) << text;
+        }
+    }
 }
 
 TEST_F(AuthoredAssets, EveryMissionCharacterCanBeWon) {
