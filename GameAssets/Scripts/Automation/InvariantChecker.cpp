@@ -344,6 +344,8 @@ bool InvariantChecker::AnswersInput() {
     if (GameManager* gm = Find(m_gameManager, m_gameManagerId)) {
         if (gm->m_shotArea && (gm->m_shotArea->onPress.HasHandlers() || gm->m_shotArea->onRelease.HasHandlers()))
             return true;
+        // The orbit shot plays for 11 s with nothing to press, then the travel prompt comes.
+        if (gm->isPlayingOrbitalShot()) return true;
         // A ball in motion near the planet (one falling away into space comes to nothing).
         const Ball* ball = gm->m_ball;
         if (gm->isPlaying() && ball && ball->body && ball->body->velocity().Magnitude() > 0.05f &&
