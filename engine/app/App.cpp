@@ -212,26 +212,27 @@ bool OpenServices(const AppOptions& o) {
 }
 }  // namespace
 
-void App::InjectBack() {
+namespace {
+Recording::Input WindowInput(Recording::Input::Kind kind, bool flag = false) {
     Recording::Input in;
-    in.kind = Recording::Input::Kind::Back;
-    Observe(in);
+    in.kind = kind;
+    in.flag = flag;
+    return in;
+}
+}  // namespace
+
+void App::InjectBack() {
+    Observe(WindowInput(Recording::Input::Kind::Back));
     onBack.Invoke();
 }
 
 void App::InjectFocus(bool focused) {
-    Recording::Input in;
-    in.kind = Recording::Input::Kind::Focus;
-    in.flag = focused;
-    Observe(in);
+    Observe(WindowInput(Recording::Input::Kind::Focus, focused));
     Application::NotifyFocus(focused);
 }
 
 void App::InjectPause(bool paused) {
-    Recording::Input in;
-    in.kind = Recording::Input::Kind::Pause;
-    in.flag = paused;
-    Observe(in);
+    Observe(WindowInput(Recording::Input::Kind::Pause, paused));
     Application::NotifyPause(paused);
 }
 
