@@ -182,7 +182,12 @@ Ui BuildUi() {
 
     ui.gaugeTextContainer = RectTransform::Create("GaugeShotText", ui.verdictContainer);
     ui.gaugeTextContainer->SetAnchors({0.5f, 0.62f}, {0.5f, 0.62f});
-    ui.gaugeText = Label("Text", ui.gaugeTextContainer, {0.5f, 0.5f}, {800.f, 200.f}, 120);
+    // "Perfect!" grows to 1.5 times with an elastic overshoot that peaks near 1.8 times that: a
+    // box of 380 keeps the word inside a 1080-wide screen even at its widest.
+    ui.gaugeText = Label("Text", ui.gaugeTextContainer, {0.5f, 0.5f}, {380.f, 200.f}, 120);
+    ui.gaugeText->horizontalOverflow = engine::Text::HorizontalWrapMode::Wrap;
+    ui.gaugeText->resizeTextForBestFit = true;
+    ui.gaugeText->resizeTextMaxSize = 120;
     ui.gaugeText->SetColor({1.f, 0.85f, 0.2f, 1.f});
     return ui;
 }

@@ -73,6 +73,18 @@ RectTransform* Badge(RectTransform* button, engine::Text** number) {
 }
 
 void BuildArrow(MainPanel* panel, RectTransform* root, Vector2 ballOnScreen, RectTransform** arrowFeedback) {
+    // The gauge under the arrow: a ring from 0 to the arrow's widest angle, centred on the ball,
+    // with the good and perfect windows marked, so the timing can be read before the first tap.
+    // The art's centre sits 20 of its 520 pixels in from its bottom-left corner; its ring spans
+    // radii 310 to 470, scaled here to hold the arrow's head.
+    constexpr float kGaugeSize = 520.f * 0.62f;
+    RectTransform* gauge = RectTransform::Create("ShotGauge", root);
+    gauge->SetAnchors({0.f, 0.f}, {0.f, 0.f});
+    gauge->SetPivot({20.f / 520.f, 20.f / 520.f});
+    gauge->SetSizeDelta({kGaugeSize, kGaugeSize});
+    gauge->SetAnchoredPosition(ballOnScreen);
+    UIFactory::Picture(gauge, "ui_gauge")->raycastTarget = false;
+    panel->m_shotGauge = gauge->gameObject();
     // The arrow's feedback container at the ball: the verdict grows it and fades the arrow out.
     RectTransform* feedback = RectTransform::Create("ShotArrowFeedback", root);
     feedback->SetAnchors({0.f, 0.f}, {0.f, 0.f});

@@ -206,7 +206,7 @@ void MainPanel::StopArrow() {
 }
 
 void MainPanel::OnStartGame() {
-    for (engine::GameObject* o : {m_gauge, m_rightLayout, m_blockRaycast}) SetShown(o, false);
+    for (engine::GameObject* o : {m_gauge, m_rightLayout, m_blockRaycast, m_shotGauge}) SetShown(o, false);
     if (m_leftLayout) m_leftLayout->gameObject()->SetActive(false);
     SetShown(m_currentDistance, true);
     m_isActivated = false;
@@ -214,7 +214,7 @@ void MainPanel::OnStartGame() {
 
 void MainPanel::ResetGame() {
     CheckMissionsToClaim();
-    for (engine::GameObject* o : {m_gauge, m_rightLayout, m_blockRaycast}) SetShown(o, true);
+    for (engine::GameObject* o : {m_gauge, m_rightLayout, m_blockRaycast, m_shotGauge}) SetShown(o, true);
     if (m_leftLayout) m_leftLayout->gameObject()->SetActive(true);
     SetShown(m_currentDistance, false);
     m_isActivated = true;

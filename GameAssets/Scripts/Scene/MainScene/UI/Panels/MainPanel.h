@@ -60,6 +60,8 @@ public:
     engine::GameObject* m_blockRaycast = nullptr;
     engine::RectTransform* m_shotArrow = nullptr;
     float m_shotArrowSpeed = 1.f;
+    // The ring the arrow swings over, its perfect window marked; shown while the arrow aims.
+    engine::GameObject* m_shotGauge = nullptr;
     engine::Text* m_coinText = nullptr;
     engine::Text* m_diamondText = nullptr;
     engine::Text* m_bestDistanceText = nullptr;

@@ -439,7 +439,9 @@ void ClubHousePanel::OnBallSelect(int ballId) {
     if (!card || ballId == 0) return;
     if (m_buyButton) m_buyButton->gameObject()->SetActive(false);
     RestoreBallCard(m_ballSelectedCard);
-    if (m_buyButton) m_buyButton->SetText(std::to_string(BallPrice(ballId)));
+    if (m_buyButton)
+        m_buyButton->SetText(
+            Helpers::MathHelper::ConvertToEgineeringNotation(static_cast<uint64_t>(std::max(0, BallPrice(ballId)))));
     card->SetState(State::Selected);
     GameDatas& datas = ApplicationManager::datas();
     if (ballId == kGoldenBallId || datas.IsBallUnlocked(ballId)) {
