@@ -217,6 +217,17 @@ void BuildSides(MainPanel* panel, RectTransform* right) {
     UIFactory::Picture(UIFactory::Node("Video", shortcut, {1.f, 0.f}, {-22.f, 22.f}, {60.f, 60.f}), "ui_icon_play_video")
         ->raycastTarget = false;
     panel->m_openBonusButton = NavButton(right, "OpenBonus", "ui_icon_gift", "Bonus", {1.f, 0.f}, {-110.f, 920.f});
+    // The golden-ball launches left, in a gold pill on the buttons that give more: every drive
+    // while the golden ball is selected uses one.
+    for (PushButton* button : {panel->m_goldenBallShortcutButton, panel->m_openBonusButton}) {
+        auto* rect = button->gameObject()->GetComponent<RectTransform>();
+        RectTransform* pill = UIFactory::Node("GoldenBallCount", rect, {0.f, 1.f}, {10.f, -14.f}, {84.f, 56.f});
+        UIFactory::Picture(pill, "ui_pill_light", UIFactory::kCoin)->raycastTarget = false;
+        engine::Text* count = UIFactory::Label(UIFactory::Fill("Count", pill, 6.f), "0", 36, UIFactory::kInk);
+        count->resizeTextForBestFit = true;
+        panel->m_goldenBallCountTexts.push_back(count);
+        pill->gameObject()->SetActive(false);
+    }
 
     if (!DeveloperControls()) return;
     panel->m_debugMenuButton =

@@ -18,12 +18,14 @@
 #include "Types/MissionType.h"
 #include "UI/PushButton.h"
 #include "UI/UIShopButton.h"
+#include "UI/UISounds.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Easing.h"
 #include "engine/platform/Culture.h"
+#include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -227,6 +229,7 @@ void MainPanel::ResetGame() {
     }
     SetArrowSpeed(m_shotArrowSpeed);
     RefreshBalances();
+    RefreshGoldenBallCount();
     RefreshTargetDistance();
     SetBestDistanceFeedbackanchor();
     if (m_goldenBallDiamondButton) m_goldenBallDiamondButton->SetState();
@@ -292,6 +295,26 @@ void MainPanel::OnGoldenBallPurchase(int amount) {
     datas.SetSelectedBallId(kGoldenBallId);
     if (main) main->UpdateBall();
     ApplicationManager::SaveGameDatas();
+    RefreshGoldenBallCount(amount > 0);
+}
+
+void MainPanel::RefreshGoldenBallCount(bool gained) {
+    if (!ApplicationManager::isInitialized()) return;
+    const int count = ApplicationManager::datas().GetBallCount(kGoldenBallId);
+    for (engine::Text* text : m_goldenBallCountTexts) {
+        if (!text) continue;
+        engine::GameObject* badge = text->transform()->parent()->gameObject();
+        badge->SetActive(count > 0);
+        text->SetText(Helpers::MathHelper::FormatN0(count));
+        if (!gained || count <= 0) continue;
+        engine::Transform* t = badge->transform();
+        engine::TweenManager::Instance().KillByTarget(t);
+        t->SetLocalScale(engine::Vector3::one());
+        engine::Tween::Punch([t] { return t->localScale(); }, [t](engine::Vector3 v) { t->SetLocalScale(v); },
+                             engine::Vector3{0.6f, 0.6f, 0.f}, 0.6f, 4, 1.f)
+            .SetTarget(t);
+    }
+    if (gained && count > 0) Game::UI::UISounds::PlayCoinGainSound();
 }
 
 void MainPanel::GetGoldenBall() {
@@ -594,6 +617,7 @@ void MainPanel::OnEnable() {
     CheckMissionsToClaim();
     SetArrowSpeed(m_shotArrowSpeed);
     RefreshBalances();
+    RefreshGoldenBallCount();
     if (!CheckDailyGift()) CheckOfflineEarning();
 }
 
