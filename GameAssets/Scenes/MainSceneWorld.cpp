@@ -71,7 +71,9 @@ constexpr Vector3 kCameraAtTee{0.5f * kTeeBallHeight - 1.7f, kCameraHeightAtTee 
 // Where the ball rests in the tee view, in reference pixels from the bottom left (192 per unit):
 // the arrow's tail.
 constexpr Vector2 kBallOnScreen{540.f - kCameraAtTee.x * 192.f, 960.f + (kBallOnTee.y - kCameraAtTee.y) * 192.f};
-constexpr int kPredictionDots = 12;
+// Enough dots for the preview of a putt at a green's zoom to come back down past the height it
+// starts from, so the arc shows its fall as well as its rise (about 4.8 s of flight).
+constexpr int kPredictionDots = 60;
 constexpr float kPredictionDotScale = 3.f;
 
 engine::AudioSource* Sound(Transform* parent, const std::string& clip, bool music = false) {
