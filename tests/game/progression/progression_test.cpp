@@ -179,6 +179,37 @@ TEST_F(ProgressionTest, ThePlanetCardInUseNeverOffersTravel) {
     EXPECT_EQ(club->worldSelectedCard(), 1);
 }
 
+// A pressed locked planet says how it is reached, never a character's unlock rule.
+TEST_F(ProgressionTest, ALockedPlanetSaysHowToReachIt) {
+    BuildWorld();
+    const auto& planets = m_app->assets().planets;
+    ASSERT_GE(planets.size(), 3u);
+    MS::ClubHousePanel* club = ClubHouse();
+    club->OnCharacterSelect(0, Type::Normal, false);  // the character tab's hint was shown last
+    club->InitializeWorldPanel();
+    struct Case {
+        int goal;  // reached on the first planet
+        int planet;
+        std::string hint;
+    };
+    const int goals = static_cast<int>(m_app->config().game.characterUnlockDistance.size());
+    const Case cases[] = {
+        {0, 1, "Reach every distance goal on " + planets[0].name + ", then make a Perfect Shot to fly here"},
+        {0, 2, "Unlock " + planets[1].name + " first"},
+        {goals, 1, "Make a Perfect Shot on " + planets[0].name + " to fly here"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hint);
+        while (datas().GetWorldCurrentGoal(0) < c.goal) datas().IncrementWorldCurrentGoal(0);
+        club->OnWorldSelect(0);
+        club->OnWorldSelect(c.planet);
+        EXPECT_TRUE(club->m_missionText->gameObject()->activeSelf());
+        EXPECT_EQ(Hint(club), c.hint);
+    }
+    club->OnWorldSelect(0);
+    EXPECT_FALSE(club->m_missionText->gameObject()->activeSelf());
+}
+
 TEST_F(ProgressionTest, AnOldSavesIndexesOpenEveryTabAndFallBackToTheFirstCharacter) {
     BuildWorld();
     datas().SetSelectedCharacterId(40);
