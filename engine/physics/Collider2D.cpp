@@ -159,6 +159,7 @@ void Collider2D::CreateFixtures() {
 void Collider2D::DestroyFixtures(bool updateHook) {
     if (!m_body) return;
     PhysicsWorld& w = PhysicsWorld::Instance();
+    for (const b2Fixture* f : m_fixtures) w.ForgetTriggers(f);
     if (m_ownBody) {
         w.native()->DestroyBody(m_body);
     } else {

@@ -93,7 +93,9 @@ void Rigidbody2D::DestroyBody() {
 void Rigidbody2D::ApplyEnabled() {
     if (!m_body) return;
     const bool on = m_simulated && enabled() && gameObject()->activeInHierarchy();
-    if (m_body->IsEnabled() != on) m_body->SetEnabled(on);
+    if (m_body->IsEnabled() == on) return;
+    if (!on) PhysicsWorld::Instance().ForgetTriggers(m_body);
+    m_body->SetEnabled(on);
 }
 
 void Rigidbody2D::OnEnable() {

@@ -219,6 +219,51 @@ TEST_F(BallTest, ASlowMotionAreaZoomsOutAndClearsSlowMoAtTheEnd) {
     EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime, 0.02f);
 }
 
+// However fast it flies, a ball that crosses a cup stops in it, at the edge where it went in.
+TEST_F(BallTest, AFastBallStopsInTheCupWhereItEnteredIt) {
+    for (const float speed : {20.f, 300.f, 1500.f}) {
+        SCOPED_TRACE(speed);
+        TearDown();
+        SetUp();
+        missions.clear();
+        engine::Physics2D::SetGravity({0.f, 0.f});
+        Ground(Type::Hole, 4.85f, -0.15f, 5.15f, 0.15f, 0.f, true);
+        MakeBall({0.f, 0.f}, {speed, 0.f});
+        ball->Play(false);
+        RunUntil([&] { return !ball->isPlaying(); }, 100);
+        ASSERT_FALSE(ball->isPlaying());
+        EXPECT_EQ(missions.size(), 1u);
+        EXPECT_NEAR(body()->position().x, 4.85f - 0.1f, 0.02f);
+    }
+}
+
+// Boot sets the step from the frame rate; a slow motion, from a smash or an area, must hand back
+// that step, not a fixed one of its own.
+TEST_F(BallTest, ASlowMotionRestoresTheStepThatWasInEffect) {
+    struct Case {
+        bool area;
+        float step;
+    };
+    for (const Case c : {Case{false, 1.f / 60.f}, Case{true, 1.f / 60.f}, Case{false, 1.f / 30.f}, Case{true, 0.02f}}) {
+        SCOPED_TRACE(std::string(c.area ? "area" : "smash") + " at " + std::to_string(c.step));
+        TearDown();
+        SetUp();
+        DriveTweens();
+        engine::Time::fixedDeltaTime = c.step;
+        if (c.area)
+            Ground(Type::SlowMo, 1.f, 10.f, 3.f, 14.f, 0.f, true);
+        else
+            Ground(Type::Obstacle, 2.f, 10.f, 3.f, 14.f, 1.f);
+        MakeBall({0.f, 12.f}, {15.f, 0.f});
+        ball->Play(true);
+        RunUntil([] { return engine::Time::fixedDeltaTime < 0.01f; }, 50);
+        ASSERT_LT(engine::Time::fixedDeltaTime, 0.01f);
+        RunUntil([] { return engine::Time::timeScale == 1.f; }, 4000);
+        for (int i = 0; i < 100; ++i) Frame();
+        EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime, c.step);
+    }
+}
+
 TEST_F(BallTest, SquashFollowsTheSquaredSpeedUpToTheCap) {
     Ground(Type::Fair, -50.f, -2.f, 50.f, 0.f, 1.f);
     for (float speed : {20.f, 2.f}) {

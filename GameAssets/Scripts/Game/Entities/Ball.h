@@ -59,7 +59,8 @@ public:
     // Mission reports (mission index, value, add), relayed by the round controller.
     static inline engine::Event<int, int, bool> onMissionUpdate;
 
-    // The restore step length of the slow-motion effects.
+    // The physics step of the project before any effect: the slow motion returns to the step that
+    // was in effect when it began, and this is only what a ball that never slowed time assumes.
     static constexpr float baseFixedDeltaTime = 0.02f;
 
     void Setup(float planetRadius) { m_planetRadius = planetRadius; }
@@ -119,6 +120,9 @@ private:
     engine::Tween m_timeScaleTween;
     engine::Tween m_fixedTimeScaleTween;
     engine::Tween m_squashTween;
+    // The physics step in effect before the running slow motion (one slowing time) took over.
+    bool m_timeSlowed = false;
+    float m_restoreFixedStep = baseFixedDeltaTime;
     float m_stopedTimer = 0.f;
     // Where the ball has stayed in contact, and for how long (the jitter stop).
     engine::Vector2 m_jitterAnchor;
