@@ -68,7 +68,8 @@ TEST_F(TriggerTest, EveryCrossingIsSeenOnceEnterBeforeExitAtEverySpeedAndPhase) 
         Vector2 size;
     };
     const Size sizes[] = {{"bird", {0.45f, 0.35f}}, {"cup", {0.3f, 0.3f}}, {"slow-motion area", {3.f, 3.f}}};
-    const float speeds[] = {20.f, 100.f, 200.f, 435.f, 1000.f, 2500.f, 5000.f};
+    // Up to the fastest launch of the tuning: Strength and Speed at 50, the violet ball, a perfect tap.
+    const float speeds[] = {20.f, 100.f, 200.f, 435.f, 1000.f, 2500.f, 5000.f, 5710.f};
     constexpr int kPhases = 40;
     for (const Size& s : sizes) {
         for (float speed : speeds) {

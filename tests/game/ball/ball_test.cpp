@@ -3,6 +3,7 @@
 
 #include "BallFixture.h"
 #include "World/PlaygroundMesh.h"
+#include "engine/core/Log.h"
 
 namespace balltest {
 namespace {
@@ -217,6 +218,20 @@ TEST_F(BallTest, ASlowMotionAreaZoomsOutAndClearsSlowMoAtTheEnd) {
     RunUntil([&] { return !ball->isSlowMo; }, 2000);
     EXPECT_FALSE(ball->isSlowMo);
     EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime, 0.02f);
+}
+
+// The net under solid ground: a ball found deep inside the planet ends its shot there, as an
+// error, and is marked buried until the next shot.
+TEST_F(BallTest, ABallDeepInsideThePlanetEndsTheShotAsBuried) {
+    MakeBall({0.f, -15.f}, {30.f, 0.f});
+    ball->Play(false);
+    const int errors = engine::Log::CountOf(engine::Log::Level::Error);
+    RunUntil([&] { return !log.empty(); }, 10);
+    EXPECT_EQ(log, (std::vector<const char*>{"stop"}));
+    EXPECT_TRUE(ball->wasBuried());
+    EXPECT_EQ(engine::Log::CountOf(engine::Log::Level::Error), errors + 1);
+    ball->ResetBall();
+    EXPECT_FALSE(ball->wasBuried());
 }
 
 // However fast it flies, a ball that crosses a cup stops in it, at the edge where it went in.

@@ -121,6 +121,7 @@ void Ball::OnDestroy() {
 
 void Ball::ResetBall() {
     m_jitterTime = 0.f;
+    m_buried = false;
     m_isPerfect = false;
     m_playing = false;
     m_isInWater = false;
@@ -218,12 +219,13 @@ bool Ball::UpdateStopTimer(bool& timerGrew) {
         StopInPlayground();
         return true;
     }
-    // A ball that slipped through the ground (a smash can leave it at the foot of an obstacle,
-    // below the surface line) never comes back up: the steering turns its velocity about the
-    // centre every step and it would race about in there for ever. It stops where it went in.
+    // Solid ground keeps the ball out; should it still be found deep inside the planet, it would
+    // never come back up (the steering turns its velocity about the centre every step and it would
+    // race about in there for ever). The shot ends where it is, and the fault is told.
     if (m_playing && m_planetRadius > 0.f && height() < -kBuriedDepth) {
-        engine::Log::Warning(engine::Log::Str("ball: slipped into the planet (", height(),
-                                              " units below the surface); the shot ends there"));
+        engine::Log::Error(engine::Log::Str("ball: slipped into the planet (", height(),
+                                            " units below the surface); the shot ends there"));
+        m_buried = true;
         body->SetVelocity(Vector2::zero());
         body->SetAngularVelocity(0.f);
         // A putt ends as a putt that left the green; a drive as a stop.

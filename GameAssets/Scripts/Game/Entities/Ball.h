@@ -81,6 +81,8 @@ public:
     bool isPlaying() const { return m_playing; }
     bool wasOnPlayground() const { return m_wasOnPlayground; }
     bool isPerfect() const { return m_isPerfect; }
+    // The shot ended because the ball was found deep inside the planet (a fault of the physics).
+    bool wasBuried() const { return m_buried; }
     float stopedTimer() const { return m_stopedTimer; }
     // The last green touched, while it exists: a change of planet destroys the greens.
     PlaygroundMesh* playground() const;
@@ -107,6 +109,7 @@ private:
     bool m_wasOnPlayground = false;
     bool m_canResizeBall = true;
     bool m_isPerfect = false;
+    bool m_buried = false;
     engine::Vector2 m_gravityCenter;
     engine::Vector2 m_up;
     float m_planetRadius = 0.f;
