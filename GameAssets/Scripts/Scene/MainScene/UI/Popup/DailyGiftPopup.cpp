@@ -55,7 +55,8 @@ void DailyGiftPopup::OnEnable() {
     m_closing = false;
     KillTweens();
     if (m_closeAnimButton) m_closeAnimButton->SetIsInteractable(true);
-    if (m_greetingText) m_greetingText->SetText(Greeting(ApplicationManager::datas().lastApplicationQuitTime()));
+    if (m_greetingText && ApplicationManager::isInitialized())
+        m_greetingText->SetText(Greeting(ApplicationManager::datas().lastApplicationQuitTime()));
     if (m_panel) m_panel->SetAnchoredPosition({m_panel->anchoredPosition().x, m_panelBaseY});
     if (m_background) {
         Color c = m_background->color();
