@@ -359,6 +359,8 @@ void GameManager::Shoot() {
     } else if (m_gameState == GameState::None) {
         Game::GameDatas& datas = ApplicationManager::datas();
         if (datas.selectedBallId() == 1) MissionUpdate(kMissionGoldenBallShot, 1, true);
+        // Every perfect drive counts, the orbit shot's too; the debug start reports its own.
+        if (m_isPerfectShot && !m_forcePerfect) MissionUpdate(kMissionHitPerfect, 1, true);
         if (m_forcePerfect) {
             StartPerfectGame();
         } else if (m_canOrbitShot()) {
@@ -448,6 +450,7 @@ void GameManager::CommonStart() {
                                                 goal, 0);
     Game::AnalyticsManager::NewDesignEvent("game_start", true, true, false, false);
     m_timeAtGameStart = engine::Time::time();
+    m_roundStarted = true;
     if (!datas.alreadyUsedAGoldenBall() && datas.selectedBallId() == 1) {
         datas.SetAlreadyUsedAGoldenBall(true);
         m_firstGoldenBall = true;

@@ -5,6 +5,7 @@
 #include "Game/FeedbackManager.h"
 #include "Game/GolferTeeBall.h"
 #include "RoundFixture.h"
+#include "Types/MissionType.h"
 #include "UI/UISounds.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -95,6 +96,43 @@ TEST_F(RoundTest, TapAtTheWindowEdgesIsNotPerfect) {
         EXPECT_EQ(gm->isPerfectShot(), angle == 31.f) << angle;
         gm->StopGame();
         Seconds(1.0);  // the scene controller resets the round after the end delay
+    }
+}
+
+// The perfect-shots mission moves by one for each perfect drive, whichever way it starts, and
+// never for a plain one.
+TEST_F(RoundTest, EveryPerfectDriveMovesThePerfectShotsMissionOnce) {
+    nextRoundAtGameOver = true;
+    BuildWorld();
+    const int mission = static_cast<int>(Game::Types::MissionType::hit_perfect);
+    const struct {
+        const char* name;
+        float angle;
+        void (GameManager::*force)();
+        int added;
+    } cases[] = {{"plain tap", 20.f, nullptr, 0},
+                 {"perfect tap", 31.f, nullptr, 1},
+                 {"debug perfect start", 0.f, &GameManager::ForcePerfectGame, 1},
+                 {"orbit shot", 0.f, &GameManager::ForceOrbitShot, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = datas().GetMissionProgression(mission);
+        Seconds(0.6);
+        if (c.force)
+            (gm->*c.force)();  // the controller taps by itself inside the window
+        else
+            TapAt(c.angle);
+        ASSERT_TRUE(FramesUntil(
+            [&] { return gm->gameState() == GameManager::GameState::Fairway || gm->isPlayingOrbitalShot(); }, 6.0));
+        EXPECT_EQ(datas().GetMissionProgression(mission) - before, c.added);
+        if (gm->isPlayingOrbitalShot()) {
+            gm->StopOrbit();
+            gm->m_mainSceneManager->ResetGame();
+        } else {
+            gm->StopGame();
+        }
+        Seconds(1.0);
+        EXPECT_EQ(datas().GetMissionProgression(mission) - before, c.added) << "nothing more until the next drive";
     }
 }
 
