@@ -609,7 +609,10 @@ void EndGamePanel::OnRewardedEvent(AdsManagement::RewardedVideoEvent event) {
             m_waitingForVideo = false;
             if (MainSceneManager* scene = Scene()) scene->rewardedShown = true;
             SendRewardEvents();
-            if (!m_collected) AnimateRewardMutliplierText("x3", kTripleMultiplier);
+            if (!m_collected)
+                AnimateRewardMutliplierText("x3", kTripleMultiplier);
+            else
+                PayLateTriple();
             closeProcessing();
             break;
         case RewardedVideoEvent::Closed:
@@ -620,6 +623,17 @@ void EndGamePanel::OnRewardedEvent(AdsManagement::RewardedVideoEvent event) {
             break;
         case RewardedVideoEvent::Opened: break;
     }
+}
+
+// A video watched to its end after the coins were collected (the back action collects while it
+// plays): the two thirds still owed are paid at once, and the balances shown count them.
+void EndGamePanel::PayLateTriple() {
+    MainSceneManager* scene = Scene();
+    if (!scene) return;
+    const uint64_t owed = SaturatingMultiply(m_coinGain, static_cast<uint64_t>(kTripleMultiplier - 1));
+    m_coinGain = SaturatingMultiply(m_coinGain, static_cast<uint64_t>(kTripleMultiplier));
+    scene->AddCoins(owed);
+    scene->UpdateCurrencies();
 }
 
 // The stamp: the coins are multiplied at once (a collection from now on pays them all), the

@@ -114,6 +114,7 @@ private:
     void HoleCoinMultiplier();
     void AnimateRewardMutliplierText(const std::string& text, int multiplier);
     void CollectCoinMultiplier(uint64_t from);
+    void PayLateTriple();
     void OnCollectCoins();
     void OnCollectRewardedClick();
     void OnRewardedEvent(AdsManagement::RewardedVideoEvent event);
