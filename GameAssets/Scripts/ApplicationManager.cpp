@@ -401,15 +401,16 @@ void ApplicationManager::ApplyTrustedTime(uint32_t now, bool launch) {
             d.SetConsecutiveDaysLaunches(1);
         }
     }
-    // Offline earnings on show keep the time they were computed from until they are collected.
+    // Offline earnings not yet collected keep the time they were computed from until they are, so
+    // an amount closed unpaid is offered again as it was.
     if (!oeNeedToBeClaimed) {
         const uint32_t quit = d.lastApplicationQuitTime();
         // Signed on purpose: a quit recorded after the trusted now (a clock set back, a restored
         // save) gives a negative span, which earns nothing, where unsigned seconds would wrap to
         // 136 years and pay the full 48 hours of offline earnings.
         timeSinceLastAppQuit = quit == 0 ? 0 : static_cast<int64_t>(now) - static_cast<int64_t>(quit);
-        needOfflineEarningCheck = true;
     }
+    needOfflineEarningCheck = true;
     onUTCTimeUpdated.Invoke();
 }
 

@@ -176,7 +176,7 @@ TEST_F(TrustedTimeTest, OfflineEarningsOnShowKeepTheirTimeAcrossChecks) {
     Answer(Utc(2026, 5, 5, 5));
     Run(m_app->CheckAppFocusTimes());
     EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit, 4 * 3600);
-    EXPECT_FALSE(ApplicationManager::needOfflineEarningCheck) << "the shown amount is not evaluated again";
+    EXPECT_TRUE(ApplicationManager::needOfflineEarningCheck) << "the same amount is offered again if it goes unpaid";
     EXPECT_EQ(d.lastApplicationQuitTime(), Utc(2026, 5, 5, 6));
 }
 
