@@ -194,6 +194,7 @@ private:
     void UpdateDistance();
     void UpdatePerfectShotFire();
     void ReportMissionsAtStart();
+    void ReportDaysMissions();
     void SubscribeBall();
     void BindDebugButtons(bool bind);
     void TurnHoleAwayFromBall(PlaygroundMesh* playground);

@@ -136,6 +136,23 @@ TEST_F(RoundTest, EveryPerfectDriveMovesThePerfectShotsMissionOnce) {
     }
 }
 
+// The launch's trusted time answers after the round controller has started; the day missions take
+// the day counts it leaves, at once rather than at the next launch.
+TEST_F(RoundTest, TheDayMissionsFollowTheCountsOfTheTrustedTime) {
+    BuildWorld();
+    const int consecutive = static_cast<int>(Game::Types::MissionType::consecutive_days);
+    const int total = static_cast<int>(Game::Types::MissionType::play_x_day);
+    EXPECT_EQ(datas().GetMissionProgression(consecutive), 0);
+    datas().SetConsecutiveDaysLaunches(3);
+    datas().SetTotalDaysLaunches(5);
+    Game::ApplicationManager::onUTCTimeUpdated.Invoke();
+    EXPECT_EQ(datas().GetMissionProgression(consecutive), 3);
+    EXPECT_EQ(datas().GetMissionProgression(total), 5);
+    datas().SetConsecutiveDaysLaunches(1);  // a day missed: the mission keeps its best run
+    Game::ApplicationManager::onUTCTimeUpdated.Invoke();
+    EXPECT_EQ(datas().GetMissionProgression(consecutive), 3);
+}
+
 // The tap sounds the gauge: the perfect sound inside the window, the other one outside it.
 TEST_F(RoundTest, TheTapPlaysTheGaugeSoundOfItsWindow) {
     Game::UI::UISounds* sounds;
