@@ -76,6 +76,25 @@ std::vector<std::string> Lines(const std::string& text) {
 
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
+std::string LastLine(const std::string& text) {
+    const std::vector<std::string> lines = Lines(text);
+    return lines.empty() ? std::string() : lines.back();
+}
+
+// `text` with its first `from` replaced by `to` (which must be there).
+std::string Changed(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// Consent once the boot splash has gone, then one tap at the tee: a drive of one round.
+const char* kDriveScript = R"([
+  {"t": 1.5, "press": [540, 1370]}, {"t": 1.55, "release": [540, 1370]},
+  {"t": 3.8, "press": [540, 760]}, {"t": 3.85, "release": [540, 760]}
+])";
+
 }  // namespace
 
 // A monkey session of a few rounds, started from a folder that already holds a save and asking a
@@ -102,12 +121,13 @@ TEST_F(ReplayRun, MonkeySessionReplaysToTheSameReportAndSave) {
     EXPECT_NE(recording.find("\"http\":[[0,200,\""), std::string::npos);
     EXPECT_NE(recording.find("{\"end\":\"quit\""), std::string::npos);
 
-    // A stale save in the replay's folder is replaced by the recorded one.
+    // A stale save in the replay's folder is replaced by the recorded one when that is asked for.
     fs::create_directories(Path("replayed"));
     WriteFile(Path("replayed/product.sav"), "stale");
-    ASSERT_EQ(Replay(Path("session.rec"), "replayed", out), 0) << out;
+    ASSERT_EQ(Replay(Path("session.rec"), "replayed", out, {"--no-render", "--replay-into-existing"}), 0) << out;
     EXPECT_EQ(out.find("diverged"), std::string::npos) << out;
-    EXPECT_NE(out.find("recorded frames replayed, as recorded"), std::string::npos) << out;
+    EXPECT_NE(LastLine(out).find("recorded frames replayed, as recorded, to the same end state"), std::string::npos)
+        << out;
     ExpectSameEnd("live", "replayed");
 
     // Cut in the middle of a frame line about two thirds in: it replays up to the last whole
@@ -122,9 +142,15 @@ TEST_F(ReplayRun, MonkeySessionReplaysToTheSameReportAndSave) {
     EXPECT_NE(out.find("replay: the recording ends at frame " + std::to_string(frame) + " (cut short)"),
               std::string::npos)
         << out;
+    EXPECT_NE(LastLine(out).find("as recorded up to the cut at frame " + std::to_string(frame) +
+                                 "; the end cannot be checked"),
+              std::string::npos)
+        << out;
     ASSERT_EQ(Replay(Path("session.rec"), "until", out, {"--no-render", "--replay-until", std::to_string(frame)}), 0)
         << out;
     EXPECT_NE(out.find("replay: stopped at frame " + std::to_string(frame)), std::string::npos) << out;
+    EXPECT_NE(LastLine(out).find("(--replay-until); the end is not checked"), std::string::npos) << out;
+    EXPECT_EQ(out.find("diverged"), std::string::npos) << out;
     ExpectSameEnd("cut", "until");
 }
 
@@ -199,5 +225,66 @@ TEST_F(ReplayRun, ForeignAndDamagedRecordingsAreRefusedWithOneLine) {
             << lines[0];
         EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
         EXPECT_FALSE(fs::exists(Path(c.name))) << "nothing is restored from a refused recording";
+    }
+}
+
+// A recording with one value changed (a press, a time step, the time service's answer, a video's
+// outcome) plays another session: the replay names what ends otherwise and exits 3.
+TEST_F(ReplayRun, AChangedRecordingIsCaughtWithWhatDiffers) {
+    std::string out;
+    WriteFile(Path("drive.json"), kDriveScript);
+    ASSERT_EQ(Planetee({"--headless", "--no-render", "--fixed-dt", "0.0166", "--seed", "7", "--script",
+                        Path("drive.json"), "--max-seconds", "30", "--data-dir", Path("drive"), "--report",
+                        Path("drive.json.report"), "--record", Path("drive.rec")},
+                       out),
+              0)
+        << out;
+    {
+        testsupport::PhpServer service(PLANETEE_SOURCE_DIR "/server");
+        ASSERT_EQ(Planetee({"--headless", "--no-render", "--fixed-dt", "0.016666667", "--seed", "3", "--autoplay", "3",
+                            "--monkey", "--time-service", service.url(), "--data-dir", Path("monkey"), "--report",
+                            Path("monkey.json"), "--record", Path("monkey.rec")},
+                           out),
+                  0)
+            << out;
+    }
+    const std::string drive = ReadFile(Path("drive.rec"));
+    const std::string monkey = ReadFile(Path("monkey.rec"));
+    const size_t answer = monkey.find("\"http\":[[0,200,\"") + 16;
+    ASSERT_GT(answer, 16u) << "the monkey session should take the service's time";
+    const std::string trustedTime = monkey.substr(answer, monkey.find('"', answer) - answer);
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* differs;
+    };
+    const Case cases[] = {
+        // The consent button pressed elsewhere: no consent, so the tap at the tee drives nothing.
+        {"press", Changed(drive, "[\"down\",540.0,1370.0,0]", "[\"down\",110.0,1370.0,0]"),
+         "the report differs from round 1 (0 rounds; the recording has 1)"},
+        // A tenth of a second in one frame just before the tap at the tee (frame 229): the swing's
+        // gauge is elsewhere when the tap lands.
+        {"step",
+         Changed(Changed(drive, "{\"f\":220}", "{\"f\":220,\"dt\":0.1}"), "{\"f\":221}", "{\"f\":221,\"dt\":0.0166}"),
+         "the report differs from round 1 (1 round; the recording has 1)"},
+        // A day later by the service's clock: the save holds another first launch.
+        {"time",
+         Changed(monkey, "\"" + trustedTime + "\"", "\"" + std::to_string(std::stoll(trustedTime) + 86400) + "\""),
+         "product.sav differs"},
+        {"video", Changed(monkey, "[\"rewarded-video\",\"watched\"]", "[\"rewarded-video\",\"skipped\"]"),
+         "the report differs from round "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(Path(std::string(c.name) + ".rec"), c.text);
+        EXPECT_EQ(Replay(Path(std::string(c.name) + ".rec"), c.name, out), 3) << out;
+        const std::string last = LastLine(out);
+        EXPECT_NE(last.find("diverged"), std::string::npos) << out;
+        EXPECT_NE(last.find(c.differs), std::string::npos) << last;
+    }
+    // Unchanged, both replay to the same end.
+    for (const char* name : {"drive", "monkey"}) {
+        EXPECT_EQ(Replay(Path(std::string(name) + ".rec"), std::string(name) + "-again", out), 0) << out;
+        EXPECT_NE(LastLine(out).find("as recorded, to the same end state"), std::string::npos) << out;
     }
 }
