@@ -101,8 +101,9 @@ void ReadNextFrame() {
 long AnswerFrame() { return Runtime::Instance().inFrame() ? App::frame() : App::frame() + 1; }
 
 std::optional<std::string> ReplayedAnswer(const std::string& channel) {
-    // Past the recorded frames the session ends as it did live (the recording has nothing there).
-    if (g_replay.finished) return std::nullopt;
+    // Past the recorded frames (the end, a cut, --replay-until) the recording has nothing to say:
+    // the session ends on the live answer, as it did when recorded.
+    if (g_replay.finished || (g_replay.answers.empty() && AnswerFrame() > g_replayer->frames())) return std::nullopt;
     if (g_replay.answers.empty() || g_replay.answers.front().second.channel != channel) {
         Diverged("the game asks for '" + channel + "', which the recording does not answer here");
         return std::nullopt;
