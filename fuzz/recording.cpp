@@ -38,9 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
     }
     if (reader.ended() && !reader.error().empty()) __builtin_trap();
-    // The current format always ends with its end state, which writes back to an end that reads the same.
-    if (reader.ended() && reader.version() >= 2) {
-        if (!reader.endState()) __builtin_trap();
+    // An end state writes back to an end that reads the same.
+    if (reader.ended() && reader.endState()) {
         std::istringstream again(engine::Recording::FormatHeader(header) +
                                  engine::Recording::FormatEnd("quit", 0, &*reader.endState()));
         engine::RecordingReader check(again);

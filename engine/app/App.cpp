@@ -399,7 +399,9 @@ int ReplaySummary(const SessionReplayer& replayer, const Recording::EndState& en
         text += Log::Str(", as recorded up to the cut at frame ", App::frame(),
                          "; the end cannot be checked (the recording was cut short)");
     } else if (!replayer.endState()) {
-        text += ", as recorded; the end cannot be checked (the recording is of an older format, without its end state)";
+        text += replayer.version() < 2
+                    ? ", as recorded; the end cannot be checked (the recording is of an older format, without its end)"
+                    : ", as recorded; the end cannot be checked (the recording holds no end state)";
     } else {
         text += ", as recorded, to the same end state";
     }

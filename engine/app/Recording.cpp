@@ -430,9 +430,10 @@ bool RecordingReader::Next(Recording::Frame& f) {
     const long long number = j["f"].get<long long>();
     if (j.contains("end")) {
         if (!j["end"].is_string() || number != m_lastFrame) return Fail("a bad end");
-        if (m_version >= 2) {
+        // A session that never started has no end state.
+        if (m_version >= 2 && j.contains("state")) {
             Recording::EndState state;
-            if (!j.contains("state") || !ParseEndState(j["state"], state)) return Fail("a bad end state");
+            if (!ParseEndState(j["state"], state)) return Fail("a bad end state");
             m_endState = std::move(state);
         }
         m_ended = true;

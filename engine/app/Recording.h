@@ -125,7 +125,7 @@ public:
     // Whether the recording closed with an end line, and why ("quit", "window closed", ...).
     bool ended() const { return m_ended; }
     const std::string& endReason() const { return m_endReason; }
-    // The end state the end line holds; none in a version 1 recording.
+    // The end state the end line holds; none in a version 1 recording or when the session did not start.
     const std::optional<Recording::EndState>& endState() const { return m_endState; }
     int version() const { return m_version; }
     bool cutShort() const { return m_cut; }

@@ -441,20 +441,22 @@ TEST_F(ReplayRun, APaceThatCannotBeKeptIsReported) {
     EXPECT_NE(LastLine(out).find("as recorded"), std::string::npos) << out;
 }
 
-// A session recorded under a French locale shows its numbers the French way ("1,00K") when it is
-// replayed under another locale: the same picture, byte for byte.
+// A session recorded under a French locale shows its numbers the French way (the upgrade prices,
+// "1,00K") when it is replayed under another locale: the same picture, byte for byte.
 TEST_F(ReplayRun, TheRecordedLocaleIsTheReplaysLocale) {
     std::string out;
-    ASSERT_EQ(ChildProcess::Run({kBinary, "--headless", "--fixed-dt", "0.0166", "--seed", "5", "--autoplay", "2",
-                                 "--max-seconds", "20.5", "--data-dir", Path("live"), "--record", Path("fr.rec"),
-                                 "--screenshot-at", "20:" + Path("live.png")},
+    // Consent, then the main screen with its prices.
+    WriteFile(Path("consent.json"), R"([{"t": 1.5, "press": [540, 1370]}, {"t": 1.55, "release": [540, 1370]}])");
+    ASSERT_EQ(ChildProcess::Run({kBinary, "--headless", "--fixed-dt", "0.0166", "--seed", "5", "--script",
+                                 Path("consent.json"), "--max-seconds", "4.2", "--data-dir", Path("live"), "--record",
+                                 Path("fr.rec"), "--screenshot-at", "4:" + Path("live.png")},
                                 {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "LC_ALL=fr_FR.UTF-8"}, out),
               0)
         << out;
     EXPECT_NE(out.find("culture: fr_"), std::string::npos) << out;
     EXPECT_NE(ReadFile(Path("fr.rec")).find("\"locale\":\"fr_FR\""), std::string::npos);
     ASSERT_EQ(ChildProcess::Run({kBinary, "--headless", "--replay", Path("fr.rec"), "--data-dir", Path("replayed"),
-                                 "--screenshot-at", "20:" + Path("replayed.png")},
+                                 "--screenshot-at", "4:" + Path("replayed.png")},
                                 {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "LC_ALL=en_US.UTF-8"}, out),
               0)
         << out;

@@ -184,8 +184,6 @@ TEST(RecordingTest, DamageIsRefusedWithTheLineNamed) {
          "line 2: an answer on an unknown channel 'rewarded-vidoe'"},
         {header + "{\"f\":1,\"dt\":0.1,\"ans\":[[\"rewarded-video\",\"maybe\"]]}\n",
          "line 2: an answer 'maybe' that 'rewarded-video' does not give"},
-        // The end of this format holds the end state.
-        {header + "{\"f\":1,\"dt\":0.1}\n{\"end\":\"quit\",\"f\":1}\n", "line 3: a bad end state"},
         {header + "{\"f\":1,\"dt\":0.1}\n{\"end\":\"quit\",\"f\":1,\"state\":{\"report\":null,\"files\":{\"a\":7}}}\n",
          "line 3: a bad end state"},
     };
