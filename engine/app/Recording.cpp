@@ -436,13 +436,15 @@ bool RecordingReader::Next(Recording::Frame& f) {
             if (!ParseEndState(j["state"], state)) return Fail("a bad end state");
             m_endState = std::move(state);
         }
-        m_ended = true;
-        m_endReason = j["end"].get<std::string>();
-        // Nothing may follow the end but the end of the file.
+        // Nothing may follow the end but the end of the file; a recording with more is damaged,
+        // not ended.
         if (m_in.peek() != std::char_traits<char>::eof()) {
             ++m_line;
+            m_endState.reset();
             return Fail("lines after the end");
         }
+        m_ended = true;
+        m_endReason = j["end"].get<std::string>();
         return false;
     }
     if (number != m_lastFrame + 1)

@@ -190,6 +190,7 @@ TEST(RecordingTest, DamageIsRefusedWithTheLineNamed) {
     for (const Case& c : cases) {
         const Read r = ReadAll(c.text);
         EXPECT_NE(r.error.find(c.error), std::string::npos) << c.text << "\n-> " << r.error;
+        EXPECT_FALSE(r.ended) << "a damaged recording has no end: " << c.text;
     }
     std::string badHex = header;
     badHex.replace(badHex.find("0001ff"), 2, "zz");
