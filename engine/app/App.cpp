@@ -479,7 +479,11 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
         Log::Info(Log::Str("replay: '", s_options.replayPath, "', ", g_replayer->frames(), " frames, data folder ",
                            s_options.dataDir));
     // The data folder as it is before the game touches it.
-    g_endProbe.Mark(s_options.dataDir);
+    {
+        std::vector<std::string> outputs = {s_options.reportPath, s_options.statsPath};
+        for (const auto& shot : s_options.screenshots) outputs.push_back(shot.path);
+        g_endProbe.Mark(s_options.dataDir, outputs);
+    }
     if (!s_options.recordPath.empty()) {
         g_startState.files.clear();
         for (const std::string& name : Recording::stateFiles()) {

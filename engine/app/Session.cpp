@@ -167,9 +167,19 @@ void SessionRecorder::Close(const std::string& reason, const Recording::EndState
         Log::Info(Log::Str("recording: ", m_written, " frames written to '", m_path, "' (", reason, ")"));
 }
 
-void EndStateProbe::Mark(const std::string& folder) {
+void EndStateProbe::Mark(const std::string& folder, const std::vector<std::string>& outputs) {
     m_folder = folder;
     m_startSizes.clear();
+    m_outputs.clear();
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(folder, ec);
+    for (const std::string& output : outputs) {
+        if (output.empty()) continue;
+        const fs::path path = fs::weakly_canonical(output, ec);
+        if (ec) continue;
+        const fs::path relative = path.lexically_relative(base);
+        if (!relative.empty() && *relative.begin() != "..") m_outputs.push_back(relative.generic_string());
+    }
     EachFile(folder, [&](const std::string& name, const fs::path& path) {
         // A replay restores the state files, so they are compared whole.
         if (IsStateFile(name)) return;
@@ -182,6 +192,7 @@ void EndStateProbe::Mark(const std::string& folder) {
 Recording::EndState EndStateProbe::Take(const std::string& reportPath) const {
     Recording::EndState state;
     EachFile(m_folder, [&](const std::string& name, const fs::path& path) {
+        if (std::find(m_outputs.begin(), m_outputs.end(), name) != m_outputs.end()) return;
         std::string bytes;
         if (!ReadAll(path, bytes)) return;
         const auto start = m_startSizes.find(name);

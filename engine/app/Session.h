@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/Recording.h"
 
@@ -52,13 +53,16 @@ private:
 // figures.
 class EndStateProbe {
 public:
-    // Notes the files in `folder` and their sizes before the session.
-    void Mark(const std::string& folder);
+    // Notes the files in `folder` and their sizes before the session. `outputs` are files the
+    // run writes on request (the report, statistics, screenshots), which are no part of the data
+    // folder's state even when they lie in it.
+    void Mark(const std::string& folder, const std::vector<std::string>& outputs = {});
     Recording::EndState Take(const std::string& reportPath) const;
 
 private:
     std::string m_folder;
     std::map<std::string, uintmax_t> m_startSizes;
+    std::vector<std::string> m_outputs;  // names relative to the folder
 };
 
 // Why `path` cannot be read as a recording or script, in words ("there is no such file", "it is a

@@ -112,7 +112,10 @@ TEST_F(SessionFiles, EndStateHoldsWhatTheSessionWrote) {
     Write(Path("data/untouched.jsonl"), "{\"before\":2}\n");
     Write(Path("data/product.sav"), "old save");
     EndStateProbe probe;
-    probe.Mark(Path("data"));
+    // Outputs asked for may lie in the data folder; they are not its state.
+    probe.Mark(Path("data"), {Path("data/stats.json"), Path("data/../data/shot.png"), Path("report.json")});
+    Write(Path("data/stats.json"), "{\"frameMs\": 1.7}");
+    Write(Path("data/shot.png"), "png");
     Write(Path("data/analytics_sdk.jsonl"), "{\"during\":1}\n", true);
     Write(Path("data/product.sav"), "new save");
     Write(Path("data/planetee.log"), "[info] 12:00:01 wall clock");
