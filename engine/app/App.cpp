@@ -788,10 +788,13 @@ bool App::StartReplay(const Setup& setup, std::string& error) {
     if (!g_replayer->Open(s_options.replayPath, error)) return fail(error);
     const Recording::Header& h = g_replayer->header();
     if (const std::string build = BuildId(); h.build != build)
-        return fail("it was recorded by another build (" + h.build + "; this is " + build + ")");
+        return fail("it was recorded by another build (" + h.build + "; this is " + build +
+                    "); replay it with the build that recorded it");
     const std::string data =
         FolderDigest(DefaultAssetsPath() + "/art/manifest.json") + "-" + (setup.contentId ? setup.contentId() : "");
-    if (h.data != data) return fail("it was recorded with other game data (" + h.data + "; this has " + data + ")");
+    if (h.data != data)
+        return fail("it was recorded with other game data (" + h.data + "; this has " + data +
+                    "); replay it with the game data it was recorded with");
     if (s_options.replayUntil > g_replayer->frames())
         return fail(Log::Str("--replay-until ", s_options.replayUntil, " is past its last frame (",
                              g_replayer->frames(), "); give a frame up to that"));
