@@ -478,8 +478,9 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
     if (g_replayer)
         Log::Info(Log::Str("replay: '", s_options.replayPath, "', ", g_replayer->frames(), " frames, data folder ",
                            s_options.dataDir));
-    // The data folder as it is before the game touches it.
-    {
+    // The data folder as it is before the game touches it (for a recording's or a replay's end).
+    const bool checksEnd = !s_options.recordPath.empty() || g_replayer;
+    if (checksEnd) {
         std::vector<std::string> outputs = {s_options.reportPath, s_options.statsPath};
         for (const auto& shot : s_options.screenshots) outputs.push_back(shot.path);
         g_endProbe.Mark(s_options.dataDir, outputs);
@@ -546,7 +547,7 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
     Runtime::Instance().Reset();
     Http::WaitAll();
     // Every save has been written: the end state is what the session leaves.
-    const Recording::EndState endState = g_endProbe.Take(s_options.reportPath);
+    const Recording::EndState endState = checksEnd ? g_endProbe.Take(s_options.reportPath) : Recording::EndState{};
     if (g_recorder.isOpen()) g_recorder.Close(g_stopReason, &endState);
     OutsideAnswers::recorder = nullptr;
     OutsideAnswers::replayer = nullptr;
@@ -744,6 +745,10 @@ bool App::Step() {
 // The first reason counts; the file is closed by Run once the game has shut down.
 void App::StopRecording(const std::string& reason) {
     if (g_stopReason.empty()) g_stopReason = reason;
+#ifdef __EMSCRIPTEN__
+    // The browser's loop never returns to Run: the file is closed here, without an end state.
+    g_recorder.Close(reason);
+#endif
 }
 
 bool App::StartRecording(const Setup& setup, std::string& error) {
