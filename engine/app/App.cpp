@@ -413,6 +413,17 @@ int ReplaySummary(const SessionReplayer& replayer, const Recording::EndState& en
     return 0;
 }
 
+// A run that stops before its loop leaves no temporary folder or replay state behind.
+void AbandonReplay() {
+    if (!g_replayer) return;
+    std::error_code ec;
+    if (!g_replay.temporaryDataDir.empty()) std::filesystem::remove_all(g_replay.temporaryDataDir, ec);
+    if (!g_replay.temporaryReport.empty()) std::filesystem::remove(g_replay.temporaryReport, ec);
+    g_replayer.reset();
+    g_replay = ReplayState{};
+    DeviceInfo::localeOverride.reset();
+}
+
 // A pace asked for but not reached: the frames took longer to run and draw than it allows.
 void ReportPace() {
     if (g_replay.speed <= 0.0 || g_replay.recordedSeconds < 1.0) return;
@@ -502,9 +513,11 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
     }
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Error(Log::Str("SDL_Init failed: ", SDL_GetError()));
+        AbandonReplay();
         return 1;
     }
     if (!OpenServices(s_options)) {
+        AbandonReplay();
         SDL_Quit();
         return 1;
     }
@@ -538,6 +551,7 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
     }
     if (setup.initialize && !setup.initialize(s_options)) {
         g_recorder.Close("start failed");
+        AbandonReplay();
         SDL_Quit();
         return 1;
     }
