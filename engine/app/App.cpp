@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -476,6 +477,10 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
         Http::SetFrameLocked(false);
         return 2;
     }
+    // On the virtual clock an answer comes a tenth of a second of game time after its request,
+    // whatever the machine's load, so fixed-step runs (tests, soaks, balance runs) repeat exactly.
+    if (s_options.fixedDt && s_options.replayPath.empty())
+        Http::SetAnswerFrames(static_cast<uint64_t>(std::ceil(0.1 / *s_options.fixedDt)));
     // A recorded session's seed is known, so the built-in player draws from it too.
     if (!s_options.recordPath.empty() && !s_options.seed)
         s_options.seed =

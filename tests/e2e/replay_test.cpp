@@ -175,7 +175,8 @@ TEST_F(ReplayRun, WindowSessionOnTheRealClockReplaysHeadless) {
         if (const size_t at = line.find("\"dt\":"); at != std::string::npos)
             steps.insert(line.substr(at, line.find_first_of(",}", at) - at));
     EXPECT_GT(steps.size(), 10u) << "the window's frames should vary";
-    EXPECT_NE(recording.find("\"in\":[[\"down\",540.0,960.0,0]]"), std::string::npos);
+    // The press and its release share a frame when the machine is slow to draw the first ones.
+    EXPECT_NE(recording.find("\"in\":[[\"down\",540.0,960.0,0]"), std::string::npos);
     EXPECT_NE(recording.find("\"http\":[[0,200,\""), std::string::npos);
     EXPECT_EQ(Count(ReadFile(Path("live.json")), "\"score\""), 1u);
 
