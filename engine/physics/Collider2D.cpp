@@ -254,7 +254,9 @@ Bounds2D Collider2D::bounds() const {
     bool first = true;
     for (const b2Fixture* f : m_fixtures) {
         for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-            const b2AABB& box = f->GetAABB(i);
+            // The shape where its body is now; the broadphase keeps the box swept over the last step.
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), i);
             const float margin = PhysicsUnits::SurfaceMargin(f->GetShape());
             const b2Vec2 inset(margin, margin);
             const Bounds2D b{FromBox2D(box.lowerBound + inset), FromBox2D(box.upperBound - inset)};

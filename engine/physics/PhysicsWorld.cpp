@@ -131,6 +131,7 @@ void PhysicsWorld::Step(float dt) {
     const int n = SubStepsFor(dt);
     m_lastSubSteps = n;
     m_stepping = true;
+    if (n > 1) SplitDamping(dt, n);
     for (int i = 0; i < n; ++i) {
         m_movers.clear();
         for (Rigidbody2D* rb : m_bodies) {
@@ -143,9 +144,32 @@ void PhysicsWorld::Step(float dt) {
         m_sweep->End();
     }
     m_world->ClearForces();
+    if (n > 1) RestoreDamping();
     m_stepping = false;
     PostStep();
     Dispatch();
+}
+
+// Box2D damps by v / (1 + h * c) per step: over n sub-steps that compounds to more than one step's
+// worth. Each sub-step takes the rate whose n-th power gives the step's own factor.
+void PhysicsWorld::SplitDamping(float dt, int n) {
+    const float h = dt / static_cast<float>(n);
+    const auto split = [&](float c) {
+        return c > 0.f ? (std::pow(1.f + dt * c, 1.f / static_cast<float>(n)) - 1.f) / h : c;
+    };
+    for (Rigidbody2D* rb : m_bodies) {
+        if (!rb->m_body) continue;
+        rb->m_body->SetLinearDamping(split(rb->m_drag));
+        rb->m_body->SetAngularDamping(split(rb->m_angularDrag));
+    }
+}
+
+void PhysicsWorld::RestoreDamping() {
+    for (Rigidbody2D* rb : m_bodies) {
+        if (!rb->m_body) continue;
+        rb->m_body->SetLinearDamping(rb->m_drag);
+        rb->m_body->SetAngularDamping(rb->m_angularDrag);
+    }
 }
 
 void PhysicsWorld::ForgetTriggers(const b2Fixture* fixture) { m_sweep->Forget(fixture); }

@@ -79,6 +79,8 @@ private:
     void UpdateHook();
     void PreStep(float dt);
     int SubStepsFor(float dt);
+    void SplitDamping(float dt, int n);
+    void RestoreDamping();
     void PostStep();
     void Dispatch();
     static void Deliver(const ContactEvent& e, bool sideA);

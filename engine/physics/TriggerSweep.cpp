@@ -23,7 +23,7 @@ b2DistanceProxy Drawn(const b2Fixture* f, int32 child) {
     b2DistanceProxy p;
     const b2Shape* shape = f->GetShape();
     p.Set(shape, child);
-    p.m_radius = shape->GetType() == b2Shape::e_circle ? shape->m_radius + PhysicsUnits::kCircleInset : 0.f;
+    p.m_radius = PhysicsUnits::DrawnRadius(shape);
     return p;
 }
 
