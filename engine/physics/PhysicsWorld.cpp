@@ -49,6 +49,8 @@ void PhysicsWorld::Reset() {
     PhysicsWorld& w = Instance();
     w.Detach();
     w.m_world.reset();
+    w.m_staticBody = nullptr;
+    w.m_watchedSeen = ~uint64_t{0};
     w.Build();
 }
 
@@ -57,6 +59,7 @@ void PhysicsWorld::Detach() {
         c->m_fixtures.clear();
         c->m_body = nullptr;
         c->m_ownBody = false;
+        c->m_onStaticBody = false;
         c->m_rigidbody = nullptr;
     }
     for (Rigidbody2D* b : m_bodies) {
@@ -64,6 +67,7 @@ void PhysicsWorld::Detach() {
         b->m_colliders.clear();
     }
     m_colliders.clear();
+    m_followed.clear();
     m_bodies.clear();
     UpdateHook();
 }
@@ -81,11 +85,13 @@ void PhysicsWorld::UpdateHook() {
 
 void PhysicsWorld::Add(Collider2D* collider) {
     m_colliders.push_back(collider);
+    if (!collider->m_onStaticBody) m_followed.push_back(collider);
     UpdateHook();
 }
 
 void PhysicsWorld::Remove(Collider2D* collider, bool updateHook) {
     std::erase(m_colliders, collider);
+    std::erase(m_followed, collider);
     if (updateHook) UpdateHook();
 }
 
@@ -130,6 +136,7 @@ void PhysicsWorld::Step(float dt) {
     PreStep(dt);
     const int n = SubStepsFor(dt);
     m_lastSubSteps = n;
+    ++m_stepCount;
     m_stepping = true;
     if (n > 1) SplitDamping(dt, n);
     for (int i = 0; i < n; ++i) {
@@ -172,6 +179,15 @@ void PhysicsWorld::RestoreDamping() {
     }
 }
 
+b2Body* PhysicsWorld::staticBody() {
+    if (!m_staticBody) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        m_staticBody = m_world->CreateBody(&def);
+    }
+    return m_staticBody;
+}
+
 void PhysicsWorld::ForgetTriggers(const b2Fixture* fixture) { m_sweep->Forget(fixture); }
 void PhysicsWorld::ForgetTriggers(const b2Body* body) { m_sweep->Forget(body); }
 
@@ -180,8 +196,11 @@ void PhysicsWorld::PreStep(float dt) {
     // Layers are read again only after some object changed its layer.
     const bool layersChanged = GameObject::layerChanges() != m_layerChangesSeen;
     m_layerChangesSeen = GameObject::layerChanges();
+    // The colliders on the shared static body are looked at only after a transform of theirs changed.
+    const bool staticMoved = Transform::watchedStamp() != m_watchedSeen;
+    m_watchedSeen = Transform::watchedStamp();
     std::vector<Collider2D*> rebuild;
-    for (Collider2D* c : m_colliders)
+    for (Collider2D* c : layersChanged || staticMoved ? m_colliders : m_followed)
         if (c->SyncBeforeStep(layersChanged)) rebuild.push_back(c);
     for (Collider2D* c : rebuild) c->Rebuild();
     if (m_refilterAll) {
