@@ -21,7 +21,9 @@ using PhysicsUnits::ToBox2D;
 // Points closer than this (world units) are merged: Box2D rejects chain links under its linear slop.
 constexpr float kWeld = 2.f * PhysicsUnits::FromBox2D(b2_linearSlop);
 constexpr float kSlop = PhysicsUnits::FromBox2D(b2_linearSlop);
-// Colliders of more shapes than this keep a static body of their own (see CreateFixtures).
+// Colliders of more shapes than this keep a static body of their own: Box2D finds a fixture to
+// destroy by walking its body's list, so an outline of hundreds of edges (the ground, a green) is
+// cheaper to drop with a body of its own.
 constexpr size_t kMostShared = 16;
 
 Affine2D Rotation(float radians, Vector2 translation) {
@@ -137,15 +139,17 @@ void Collider2D::CreateFixtures() {
         sink.m_dynamic = rb->bodyType() == Rigidbody2D::BodyType::Dynamic;
         // A collider below its body's object keeps its place on the body: watched so that moving
         // it there (placing, scaling) builds its shapes again.
-        if (transform() != rb->transform()) m_snapshot.Capture(transform(), rb->transform());
-    } else if (!m_moved) {
+        if (transform() != rb->transform()) {
+            m_snapshot.Capture(transform(), rb->transform());
+            for (const Transform* t = transform(); t && t != rb->transform(); t = t->parent()) t->Watch();
+        }
+    } else if (!m_moved && ShapeEstimate() <= kMostShared) {
         // Colliders without a body share the world's one static body, whose frame is the world's:
         // Box2D walks its bodies several times a step, and hundreds of static ones cost there.
         m_body = w.staticBody();
         m_onStaticBody = true;
         m_toBody = world;
         m_snapshot.Capture(transform());
-        // The world looks at these colliders only after one of their transforms changed.
         for (const Transform* t = transform(); t; t = t->parent()) t->Watch();
     } else {
         // A collider without a body that keeps moving, or with many shapes, gets a static body of
@@ -160,24 +164,11 @@ void Collider2D::CreateFixtures() {
         m_ownBody = true;
         m_toBody = Rotation(angle, {world.tx, world.ty}).Inverse() * world;
         m_snapshot.Capture(transform());
+        for (const Transform* t = transform(); t; t = t->parent()) t->Watch();
     }
     sink.m_body = m_body;
     sink.m_toBody = m_toBody;
     BuildShapes(sink);
-    if (m_onStaticBody && m_fixtures.size() > kMostShared) {
-        // Box2D finds a fixture to destroy by walking its body's list: an outline of hundreds of
-        // edges (the ground, a green) is cheaper to drop with a body of its own. Its fixtures are
-        // the newest of the shared body, first in that list, so they go at once.
-        for (auto it = m_fixtures.rbegin(); it != m_fixtures.rend(); ++it) m_body->DestroyFixture(*it);
-        m_fixtures.clear();
-        m_onStaticBody = false;
-        m_body = nullptr;
-        m_snapshot.Clear();
-        m_moved = true;
-        CreateFixtures();
-        m_moved = false;
-        return;
-    }
     w.Add(this);
     if (m_rigidbody) m_rigidbody->Attach(this);
 }

@@ -79,6 +79,8 @@ protected:
     };
 
     virtual void BuildShapes(ShapeSink& sink) const = 0;
+    // About how many shapes BuildShapes makes (the points of its outlines), known before building.
+    virtual size_t ShapeEstimate() const { return 1; }
     // Rebuilds the shapes after a change of geometry.
     void Rebuild();
 

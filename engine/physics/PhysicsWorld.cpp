@@ -67,7 +67,6 @@ void PhysicsWorld::Detach() {
         b->m_colliders.clear();
     }
     m_colliders.clear();
-    m_followed.clear();
     m_bodies.clear();
     UpdateHook();
 }
@@ -85,13 +84,11 @@ void PhysicsWorld::UpdateHook() {
 
 void PhysicsWorld::Add(Collider2D* collider) {
     m_colliders.push_back(collider);
-    if (!collider->m_onStaticBody) m_followed.push_back(collider);
     UpdateHook();
 }
 
 void PhysicsWorld::Remove(Collider2D* collider, bool updateHook) {
     std::erase(m_colliders, collider);
-    std::erase(m_followed, collider);
     if (updateHook) UpdateHook();
 }
 
@@ -196,12 +193,14 @@ void PhysicsWorld::PreStep(float dt) {
     // Layers are read again only after some object changed its layer.
     const bool layersChanged = GameObject::layerChanges() != m_layerChangesSeen;
     m_layerChangesSeen = GameObject::layerChanges();
-    // The colliders on the shared static body are looked at only after a transform of theirs changed.
-    const bool staticMoved = Transform::watchedStamp() != m_watchedSeen;
+    // Colliders are looked at only after a transform they watch changed: the chain of one without
+    // a body, the links below its body of one on a body's child (the body's own moves are its own).
+    const bool moved = Transform::watchedStamp() != m_watchedSeen;
     m_watchedSeen = Transform::watchedStamp();
     std::vector<Collider2D*> rebuild;
-    for (Collider2D* c : layersChanged || staticMoved ? m_colliders : m_followed)
-        if (c->SyncBeforeStep(layersChanged)) rebuild.push_back(c);
+    if (layersChanged || moved)
+        for (Collider2D* c : m_colliders)
+            if (c->SyncBeforeStep(layersChanged)) rebuild.push_back(c);
     for (Collider2D* c : rebuild) c->Rebuild();
     if (m_refilterAll) {
         for (Collider2D* c : m_colliders)

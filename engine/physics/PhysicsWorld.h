@@ -96,7 +96,6 @@ private:
     std::vector<b2Body*> m_movers;  // scratch: bodies that may move in a Box2D step
     std::array<uint32_t, 32> m_masks{};
     std::vector<Collider2D*> m_colliders;
-    std::vector<Collider2D*> m_followed;  // those not on the shared static body, checked every step
     uint64_t m_watchedSeen = ~uint64_t{0};
     std::vector<Rigidbody2D*> m_bodies;
     Vector2 m_gravity{0.f, -9.81f};
