@@ -241,17 +241,23 @@ TEST_F(ReplayRun, AChangedRecordingIsCaughtWithWhatDiffers) {
                        out),
               0)
         << out;
-    {
+    // The first monkey seed whose session watches a video to its end (which seed does depends on
+    // the tuning and the physics).
+    std::string monkey;
+    for (int seed = 3; seed < 12 && monkey.find("[\"rewarded-video\",\"watched\"]") == std::string::npos; ++seed) {
         testsupport::PhpServer service(PLANETEE_SOURCE_DIR "/server");
-        ASSERT_EQ(Planetee({"--headless", "--no-render", "--fixed-dt", "0.016666667", "--seed", "3", "--autoplay", "3",
-                            "--monkey", "--time-service", service.url(), "--data-dir", Path("monkey"), "--report",
-                            Path("monkey.json"), "--record", Path("monkey.rec")},
+        fs::remove_all(Path("monkey"));
+        fs::remove(Path("monkey.rec"));
+        fs::remove(Path("monkey.json"));
+        ASSERT_EQ(Planetee({"--headless", "--no-render", "--fixed-dt", "0.016666667", "--seed", std::to_string(seed),
+                            "--autoplay", "3", "--monkey", "--time-service", service.url(), "--data-dir",
+                            Path("monkey"), "--report", Path("monkey.json"), "--record", Path("monkey.rec")},
                            out),
                   0)
             << out;
+        monkey = ReadFile(Path("monkey.rec"));
     }
     const std::string drive = ReadFile(Path("drive.rec"));
-    const std::string monkey = ReadFile(Path("monkey.rec"));
     const size_t answer = monkey.find("\"http\":[[0,200,\"") + 16;
     ASSERT_GT(answer, 16u) << "the monkey session should take the service's time";
     const std::string trustedTime = monkey.substr(answer, monkey.find('"', answer) - answer);
