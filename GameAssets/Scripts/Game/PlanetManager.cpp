@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
@@ -69,7 +70,14 @@ void PlanetManager::GatherColliders() {
 void PlanetManager::Update() {
     const float dt = engine::Time::deltaTime();
     if (m_cloudsParent) m_cloudsParent->Rotate(m_cloudsRotationSpeed * dt);
-    if (m_birdsParent) m_birdsParent->Rotate(m_birdsRotationSpeed * dt);
+    // The birds ride one kinematic body: turned by its angular velocity in the physics step rather
+    // than moved by hand, which would teleport the body and every bird's shape with it each frame.
+    if (m_birdsParent) {
+        if (auto* body = m_birdsParent->gameObject()->GetComponent<engine::Rigidbody2D>(); body && body->nativeBody())
+            body->SetAngularVelocity(m_birdsRotationSpeed);
+        else
+            m_birdsParent->Rotate(m_birdsRotationSpeed * dt);
+    }
     if (m_seaSparklesMaterial) m_seaSparklesMaterial->mainTextureOffset += engine::Vector2(0.f, 1.f) * dt * 0.1f;
 }
 
@@ -96,7 +104,9 @@ engine::Routine PlanetManager::EnableColliders(std::shared_ptr<engine::PhysicsMa
                                                std::shared_ptr<engine::PhysicsMaterial2D> playgroundMaterial) {
     if (m_planetCollider) m_planetCollider->SetSharedMaterial(bounceMaterial);
     // Groups of 30 or more colliders take 30 to 59 frames, so the tap frame stays cheap.
-    const auto spread = [](const std::vector<engine::Collider2D*>& group) { return static_cast<int>(group.size()) / 30; };
+    const auto spread = [](const std::vector<engine::Collider2D*>& group) {
+        return static_cast<int>(group.size()) / 30;
+    };
     const int nGreens = spread(m_playgroundColliders);
     for (size_t k = 0; k < m_playgroundColliders.size(); ++k) {
         m_playgroundColliders[k]->SetSharedMaterial(playgroundMaterial);

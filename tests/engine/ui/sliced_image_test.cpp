@@ -96,9 +96,8 @@ TEST_F(SlicedImageTest, ASlicedFillKeepsItsEndsAtEveryAmount) {
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 0, 0, 255));
     SDL_Rect middle{24, 0, 48, 48};
     SDL_FillRect(surface, &middle, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
-    // The texture takes the surface and frees it.
     auto sprite = Sprite::Create(Texture::FromSurface(surface, "bar"), SDL_Rect{0, 0, 96, 48}, {0.5f, 0.5f}, 1.f,
-                                 SpriteBorder{24.f, 0.f, 24.f, 0.f});
+                                 SpriteBorder{24.f, 0.f, 24.f, 0.f});  // the texture owns the surface now
     for (float amount : {1.f, 0.5f}) {
         SCOPED_TRACE(amount);
         // An 800 x 48 bar from canvas x 100, its output pixels at half scale.
