@@ -1,5 +1,6 @@
 // The drive: the gauge, the perfect window, the ball modifiers, the radial gravity and distance.
 #include <cmath>
+#include <functional>
 
 #include "Automation/InvariantChecker.h"
 #include "Automation/RoundReportWriter.h"
@@ -122,7 +123,7 @@ TEST_F(RoundTest, EveryPerfectDriveMovesThePerfectShotsMissionOnce) {
         const int before = datas().GetMissionProgression(mission);
         Seconds(0.6);
         if (c.force)
-            (gm->*c.force)();  // the controller taps by itself inside the window
+            std::invoke(c.force, gm);  // the controller taps by itself inside the window
         else
             TapAt(c.angle);
         ASSERT_TRUE(FramesUntil(

@@ -56,18 +56,6 @@ constexpr float kBodyTop = -940.f;
 constexpr float kBodyWidth = 960.f / kBodyScale;
 constexpr Color kHintBlack{0.f, 0.f, 0.f, 1.f};
 
-// The end-of-round panel announces the characters it unlocks once it has the event; until then
-// the club house re-reads the store at each opening of the character tab.
-template <class Panel>
-void SubscribeCharacterUnlocks(ClubHousePanel* self, bool subscribe) {
-    if constexpr (requires { Panel::onCharacterUnlocked.Add(self, &ClubHousePanel::OnCharacterUnlocked); }) {
-        if (subscribe)
-            Panel::onCharacterUnlocked.Add(self, &ClubHousePanel::OnCharacterUnlocked);
-        else
-            Panel::onCharacterUnlocked.Remove(self, &ClubHousePanel::OnCharacterUnlocked);
-    }
-}
-
 std::string FormatProgress(int value, int total) { return std::to_string(value) + " / " + std::to_string(total); }
 
 float Ratio(int value, int total) { return total > 0 ? std::clamp(static_cast<float>(value) / total, 0.f, 1.f) : 0.f; }
@@ -129,8 +117,7 @@ void ClubHousePanel::Init() {
     }
     if (m_soonWorldCardTemplate) m_soonWorldCardTemplate(m_worldScrollRect->content);
 
-    SubscribeCharacterUnlocks<EndGamePanel>(this, true);
-    MainSceneManager::OnMissionCharacterUnlocked.Add(this, &ClubHousePanel::OnMissionCharacterUnlocked);
+    SubscribeUnlocks(true);
     if (m_ballPanel) m_ballPanel->SetActive(false);
     gameObject()->SetActive(false);
 }
@@ -207,11 +194,24 @@ void ClubHousePanel::OnDestroy() {
         if (std::find(m_boundButtons.begin(), m_boundButtons.end(), id) == m_boundButtons.end()) continue;
         if (engine::Object::IsAlive(id)) button->onClick.RemoveOwner(this);
     }
-    if (m_initialized) {
-        SubscribeCharacterUnlocks<EndGamePanel>(this, false);
+    SubscribeUnlocks(false);
+    AUIPanel::OnDestroy();
+}
+
+// Init runs on the hidden panel, which wakes only when first shown: a panel never shown gets no
+// OnDestroy, so its class-wide subscriptions are dropped here as well.
+ClubHousePanel::~ClubHousePanel() { SubscribeUnlocks(false); }
+
+void ClubHousePanel::SubscribeUnlocks(bool subscribe) {
+    if (subscribe == m_unlocksSubscribed) return;
+    m_unlocksSubscribed = subscribe;
+    if (subscribe) {
+        EndGamePanel::onCharacterUnlocked.Add(this, &ClubHousePanel::OnCharacterUnlocked);
+        MainSceneManager::OnMissionCharacterUnlocked.Add(this, &ClubHousePanel::OnMissionCharacterUnlocked);
+    } else {
+        EndGamePanel::onCharacterUnlocked.Remove(this, &ClubHousePanel::OnCharacterUnlocked);
         MainSceneManager::OnMissionCharacterUnlocked.Remove(this, &ClubHousePanel::OnMissionCharacterUnlocked);
     }
-    AUIPanel::OnDestroy();
 }
 
 // Back from the browser after the follow page: the Instagram character is the reward.
