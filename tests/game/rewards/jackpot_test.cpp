@@ -1,5 +1,5 @@
 // The jackpot slot over the real main scene: the strip drawn at each opening, the first
-// jackpot's ×30, the gauge emptied by the lever only, one pull per video, the win, and a close
+// jackpot's tuned multiplier (×30 unless the data says otherwise), the gauge emptied by the lever only, one pull per video, the win, and a close
 // mid-spin that still counts the pull.
 #include <algorithm>
 #include <cmath>
@@ -58,11 +58,23 @@ TEST_F(JackpotTest, EachOpeningBuildsFiftyAlternatingLabelsWithTheDrawOnLabel48)
         EXPECT_EQ(Label(jackpot, 1), previous);
         EXPECT_EQ(Label(jackpot, 48), "x" + std::to_string(jackpot->jackpotMultiplier()));
         if (opening == 0) {
-            EXPECT_EQ(jackpot->jackpotMultiplier(), 30);  // the first jackpot
+            EXPECT_EQ(jackpot->jackpotMultiplier(), settings().firstJackpotMultiplier);  // the first jackpot
         }
         EXPECT_FALSE(datas().isFirstJackpot());
         jackpot->Close();
     }
+}
+
+TEST_F(JackpotTest, TheFirstJackpotPaysTheTunedMultiplierOnceThenTheTableDraws) {
+    settings().firstJackpotMultiplier = 7;
+    settings().jackpotMultipliers = {{100, 2}};
+    JackpotPopup* jackpot = Open(300);
+    EXPECT_EQ(jackpot->jackpotMultiplier(), 7);
+    EXPECT_FALSE(datas().isFirstJackpot());
+    jackpot->Close();
+    jackpot = Open(300);
+    EXPECT_EQ(jackpot->jackpotMultiplier(), 2);
+    jackpot->Close();
 }
 
 TEST_F(JackpotTest, TheLeverEmptiesTheGaugeOncePerVideoAndTheStripStopsOnTheDraw) {
