@@ -45,7 +45,8 @@ TEST(DriveRules, PerfectWindowIsStrict) {
     const struct {
         float angle;
         bool perfect;
-    } cases[] = {{28.f, false}, {34.f, false}, {28.001f, true}, {33.999f, true}, {31.f, true}, {27.9f, false}, {34.1f, false}};
+    } cases[] = {{28.f, false}, {34.f, false},  {28.001f, true}, {33.999f, true},
+                 {31.f, true},  {27.9f, false}, {34.1f, false}};
     for (const auto& c : cases) EXPECT_EQ(GameManager::IsPerfectAngle(c.angle, 28.f, 34.f), c.perfect) << c.angle;
 }
 
@@ -187,7 +188,8 @@ TEST_F(RoundTest, GravityPointsAtThePlanetCentreAtEveryStepOfADrive) {
     BuildWorld();
     auto* probe = engine::GameObject::Create("Probe")->AddComponent<GravityProbe>();
     probe->gm = gm;
-    Drive(31.f);
+    // A drive that ends on the fairway (at 31 degrees the ball drops into a cup on its way).
+    Drive(30.f);
     ASSERT_TRUE(FramesUntil([&] { return !gm->isPlaying(); }, 90.0)) << "the drive never ended";
     EXPECT_GT(probe->fairwaySteps, 50);
     EXPECT_LT(probe->worstError, 0.5f);
