@@ -93,7 +93,7 @@ TEST_F(JackpotTest, TheLeverEmptiesTheGaugeOncePerVideoAndTheStripStopsOnTheDraw
     EXPECT_EQ(pulls, 1);
 
     ASSERT_TRUE(FramesUntil([&] { return jackpot->isWon(); }, jackpot->m_jackpotAnimDuration + 2.0));
-    EXPECT_EQ(jackpot->m_gainText->text(), "9000");
+    EXPECT_EQ(jackpot->m_gainText->text(), std::to_string(300 * settings().firstJackpotMultiplier));
     // The strip rests with label 48 across the middle of its window.
     const auto* strip = jackpot->m_multiplierTextContainer;
     const float rowTop = 48.f * jackpot->Labels()[48]->preferredHeight();
@@ -138,7 +138,7 @@ TEST_F(JackpotTest, ClosingMidSpinKeepsThePullAndNoVideoLeavesOnlyTheCloseButton
     ASSERT_TRUE(FramesUntil([&] { return jackpot->isSpinning(); }, 3.0));
     jackpot->Close();
     EXPECT_TRUE(jackpot->hasPlayedJackpot());
-    EXPECT_EQ(jackpot->jackpotMultiplier(), 30);
+    EXPECT_EQ(jackpot->jackpotMultiplier(), settings().firstJackpotMultiplier);
     Seconds(jackpot->m_jackpotAnimDuration + 1.0);
     EXPECT_FALSE(jackpot->isWon());  // the end step stopped with the popup
     EXPECT_EQ(jackpot->m_gainText->text(), "0");
