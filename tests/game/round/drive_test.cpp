@@ -1,10 +1,13 @@
 // The drive: the gauge, the perfect window, the ball modifiers, the radial gravity and distance.
 #include <cmath>
 
+#include "Automation/InvariantChecker.h"
+#include "Automation/RoundReportWriter.h"
 #include "Game/Basketer.h"
 #include "Game/FeedbackManager.h"
 #include "Game/GolferTeeBall.h"
 #include "RoundFixture.h"
+#include "Types/MissionType.h"
 #include "UI/UISounds.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -97,6 +100,60 @@ TEST_F(RoundTest, TapAtTheWindowEdgesIsNotPerfect) {
         gm->StopGame();
         Seconds(1.0);  // the scene controller resets the round after the end delay
     }
+}
+
+// The perfect-shots mission moves by one for each perfect drive, whichever way it starts, and
+// never for a plain one.
+TEST_F(RoundTest, EveryPerfectDriveMovesThePerfectShotsMissionOnce) {
+    nextRoundAtGameOver = true;
+    BuildWorld();
+    const int mission = static_cast<int>(Game::Types::MissionType::hit_perfect);
+    const struct {
+        const char* name;
+        float angle;
+        void (GameManager::*force)();
+        int added;
+    } cases[] = {{"plain tap", 20.f, nullptr, 0},
+                 {"perfect tap", 31.f, nullptr, 1},
+                 {"debug perfect start", 0.f, &GameManager::ForcePerfectGame, 1},
+                 {"orbit shot", 0.f, &GameManager::ForceOrbitShot, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = datas().GetMissionProgression(mission);
+        Seconds(0.6);
+        if (c.force)
+            (gm->*c.force)();  // the controller taps by itself inside the window
+        else
+            TapAt(c.angle);
+        ASSERT_TRUE(FramesUntil(
+            [&] { return gm->gameState() == GameManager::GameState::Fairway || gm->isPlayingOrbitalShot(); }, 6.0));
+        EXPECT_EQ(datas().GetMissionProgression(mission) - before, c.added);
+        if (gm->isPlayingOrbitalShot()) {
+            gm->StopOrbit();
+            gm->m_mainSceneManager->ResetGame();
+        } else {
+            gm->StopGame();
+        }
+        Seconds(1.0);
+        EXPECT_EQ(datas().GetMissionProgression(mission) - before, c.added) << "nothing more until the next drive";
+    }
+}
+
+// The launch's trusted time answers after the round controller has started; the day missions take
+// the day counts it leaves, at once rather than at the next launch.
+TEST_F(RoundTest, TheDayMissionsFollowTheCountsOfTheTrustedTime) {
+    BuildWorld();
+    const int consecutive = static_cast<int>(Game::Types::MissionType::consecutive_days);
+    const int total = static_cast<int>(Game::Types::MissionType::play_x_day);
+    EXPECT_EQ(datas().GetMissionProgression(consecutive), 0);
+    datas().SetConsecutiveDaysLaunches(3);
+    datas().SetTotalDaysLaunches(5);
+    Game::ApplicationManager::onUTCTimeUpdated.Invoke();
+    EXPECT_EQ(datas().GetMissionProgression(consecutive), 3);
+    EXPECT_EQ(datas().GetMissionProgression(total), 5);
+    datas().SetConsecutiveDaysLaunches(1);  // a day missed: the mission keeps its best run
+    Game::ApplicationManager::onUTCTimeUpdated.Invoke();
+    EXPECT_EQ(datas().GetMissionProgression(consecutive), 3);
 }
 
 // The tap sounds the gauge: the perfect sound inside the window, the other one outside it.
@@ -196,6 +253,23 @@ TEST_F(RoundTest, GravityPointsAtThePlanetCentreAtEveryStepOfADrive) {
     EXPECT_GT(gm->totalRotation(), 0.f);
     EXPECT_EQ(gm->distance(), static_cast<int>(gm->totalRotation() / 360.f * gm->planetPerimeter()));
     EXPECT_EQ(gm->GetScore(), std::abs(gm->distance()));
+}
+
+// Should a drive still end deep inside the planet, the round says so: its stop is "Buried" and
+// the invariant checker counts it once.
+TEST_F(RoundTest, ADriveFoundInsideThePlanetEndsAsBuried) {
+    BuildWorld();
+    auto* checker = Game::Automation::InvariantChecker::Install();
+    Drive(20.f);
+    checker->CheckAll();
+    const int before = checker->violations(Game::Automation::InvariantChecker::Invariant::Buried);
+    ball->body->SetPosition(centre() + engine::Vector2{0.f, 470.f});
+    ball->body->SetVelocity({5.f, 0.f});
+    ASSERT_TRUE(FramesUntil([&] { return !gm->isPlaying(); }, 5.0));
+    EXPECT_TRUE(ball->wasBuried());
+    EXPECT_STREQ(Game::Automation::RoundReportWriter::StopKind(*gm), "Buried");
+    for (int i = 0; i < 3; ++i) checker->CheckAll();
+    EXPECT_EQ(checker->violations(Game::Automation::InvariantChecker::Invariant::Buried), before + 1);
 }
 
 // Carries the ball around the planet by hand, clockwise, a given number of physics steps, before

@@ -20,6 +20,7 @@ class Text;
 }  // namespace engine
 
 namespace Game::UI {
+class AUIPopup;
 class PushButton;
 class UIShopButton;
 }  // namespace Game::UI
@@ -44,6 +45,8 @@ public:
     Game::UI::UIShopButton* m_goldenBallDiamondButton = nullptr;
     Game::UI::PushButton* m_goldenBallAdButton = nullptr;
     Game::UI::PushButton* m_goldenBallShortcutButton = nullptr;
+    // The golden-ball launches left, on the shortcut and bonus buttons (hidden at none).
+    std::vector<engine::Text*> m_goldenBallCountTexts;
     Game::UI::PushButton* m_shopButton = nullptr;
     Game::UI::PushButton* m_clubHouseBoutton = nullptr;
     Game::UI::PushButton* m_missionsButton = nullptr;
@@ -60,6 +63,8 @@ public:
     engine::GameObject* m_blockRaycast = nullptr;
     engine::RectTransform* m_shotArrow = nullptr;
     float m_shotArrowSpeed = 1.f;
+    // The ring the arrow swings over, its perfect window marked; shown while the arrow aims.
+    engine::GameObject* m_shotGauge = nullptr;
     engine::Text* m_coinText = nullptr;
     engine::Text* m_diamondText = nullptr;
     engine::Text* m_bestDistanceText = nullptr;
@@ -107,6 +112,8 @@ public:
     void DiamondPurchase();
     // Golden-ball launches granted: `amount` more, the golden ball selected.
     void OnGoldenBallPurchase(int amount);
+    // Shows the golden-ball launches left; `gained` pops the counts and plays the gain sound.
+    void RefreshGoldenBallCount(bool gained = false);
     void ResetFreeGift();
     // Toggles the home controls' container; ShowUI shows it.
     void HideUI();
@@ -165,6 +172,13 @@ private:
     void OnOfflineEarningsPopupClosed();
     void OnDailyGiftClosed();
     bool IsDailyGiftShown() const;
+    // A popup other than `closing` (one whose close handlers are running) is on screen, or the
+    // processing popup of a video.
+    bool IsPopupShown(const Game::UI::AUIPopup* closing) const;
+    void CheckOfflineEarningBeside(const Game::UI::AUIPopup* closing);
+    // The daily gift and the offline earnings, once nothing is open and the player is at home.
+    void WaitForTheScreenToClear();
+    engine::Routine GrantWhenTheScreenIsClear();
     void GetGoldenBall();
     void OnGoldenBallVideo();
     void OnBonusGoldenBallVideo();
@@ -200,6 +214,7 @@ private:
     // The daily gift's popup while it is up: the offline-earnings check waits for it.
     DailyGiftPopup* m_dailyGiftPopup = nullptr;
     uint64_t m_dailyGiftPopupId = 0;
+    bool m_waitingForTheScreen = false;  // a gift or offline earnings wait for a popup to go
     int m_bestDistance = 0;
     engine::RoutineHandle m_freeGiftRoutine{};
     engine::Tween m_freeGiftWiggle;

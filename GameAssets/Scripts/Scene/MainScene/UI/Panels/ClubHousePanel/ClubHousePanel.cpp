@@ -439,7 +439,9 @@ void ClubHousePanel::OnBallSelect(int ballId) {
     if (!card || ballId == 0) return;
     if (m_buyButton) m_buyButton->gameObject()->SetActive(false);
     RestoreBallCard(m_ballSelectedCard);
-    if (m_buyButton) m_buyButton->SetText(std::to_string(BallPrice(ballId)));
+    if (m_buyButton)
+        m_buyButton->SetText(
+            Helpers::MathHelper::ConvertToEgineeringNotation(static_cast<uint64_t>(std::max(0, BallPrice(ballId)))));
     card->SetState(State::Selected);
     GameDatas& datas = ApplicationManager::datas();
     if (ballId == kGoldenBallId || datas.IsBallUnlocked(ballId)) {
@@ -530,6 +532,7 @@ void ClubHousePanel::OnWorldSelect(int worldId) {
     const bool unlocked = datas.IsWorldUnlocked(worldId);
     if (m_travelButton) m_travelButton->gameObject()->SetActive(unlocked && worldId != datas.selectedWorldId());
     if (m_missionText) m_missionText->gameObject()->SetActive(!unlocked);
+    if (!unlocked) ShowHint(PlanetUnlockHint(worldId), kHintBlack);
     if (AShopCard* previous = WorldCard(m_worldSelectedCard))
         previous->SetState(datas.IsWorldUnlocked(m_worldSelectedCard) ? State::Unlocked : State::Locked);
     card->SetState(unlocked ? State::Selected : State::LockedSelected);
@@ -553,6 +556,19 @@ void ClubHousePanel::OnTravelClick() {
     }
     if (m_travelButton) m_travelButton->gameObject()->SetActive(false);
     s->OnWorldChange(worldId);
+}
+
+std::string ClubHousePanel::PlanetUnlockHint(int worldId) {
+    const auto& planets = ApplicationManager::assets().planets;
+    if (worldId <= 0 || worldId >= static_cast<int>(planets.size())) return "";
+    const GameDatas& datas = ApplicationManager::datas();
+    const int previous = worldId - 1;
+    const std::string& name = planets[static_cast<size_t>(previous)].name;
+    if (!datas.IsWorldUnlocked(previous)) return "Unlock " + name + " first";
+    const int goals = static_cast<int>(ApplicationManager::config().game.characterUnlockDistance.size());
+    if (datas.GetWorldCurrentGoal(previous) < goals)
+        return "Reach every distance goal on " + name + ", then make a Perfect Shot to fly here";
+    return "Make a Perfect Shot on " + name + " to fly here";
 }
 
 void ClubHousePanel::SetWorldPreview(int worldId) {

@@ -95,6 +95,9 @@ public:
     void OnCharacterSelect(int characterId, Type type, bool forceSelect);
     void OnBallSelect(int ballId);
     void OnWorldSelect(int worldId);
+    // How a locked planet is reached: from the planet before it, once every distance goal there is
+    // reached, with a perfect drive into orbit.
+    static std::string PlanetUnlockHint(int worldId);
     void OnBuyBallClick();
     void OnTravelClick();
     void OpenInstagram();
