@@ -37,7 +37,7 @@ const std::vector<Tuning>& Tunings() {
           {{{Air::LowIsland, 2}, {Air::MidIsland, 2}, {Air::FlyingObstacle, 1}}},
           {{{Air::MidIsland, 2}, {Air::HighIsland, 1}, {Air::FlyingObstacle, 1}}},
           {{{Air::HighIsland, 2}, {Air::FlyingBasket, 1}, {Air::FlyingObstacle, 1}}}}},
-        {"planet_1", 2204, false, 0.42f, 14.f, 6.f, 6.f,
+        {"planet_1", 2202, false, 0.42f, 14.f, 6.f, 6.f,
          {"#FFC37A", "#FFEBC4", "#B5773C", "#9BE06A", "#E0663A", "#3CC7C2", "#D9A04E"}, "#FFE9B0",
          {{{{Obstacle::Rocks, 5}, {Obstacle::Hill, 4}, {Obstacle::Tree, 1}, {Obstacle::Houses, 2}}},
           {{{Obstacle::Rocks, 3}, {Obstacle::Hill, 4}, {Obstacle::Houses, 3}, {Obstacle::PineTree, 1}}},
