@@ -235,6 +235,7 @@ void ReadScalars(const GameAssetsReader& r, Settings& g) {
     r.Optional("minBounciness", g.minBounciness);
     r.Optional("maxBounciness", g.maxBounciness);
     r.Optional("gamesForJackpot", g.gamesForJackpot);
+    r.Optional("firstJackpotMultiplier", g.firstJackpotMultiplier);
     r.Optional("moneyMultiplier", g.moneyMultiplier);
     r.Optional("upgradePriceMultiplier", g.upgradePriceMultiplier);
     r.Optional("upgradeValueMultiplier", g.upgradeValueMultiplier);
@@ -274,6 +275,7 @@ void GameConfig::ReadSettings(const GameAssetsReader& r, GameSettings& out) {
                     "maxBounciness",
                     "gamesForJackpot",
                     "jackpotMultipliers",
+                    "firstJackpotMultiplier",
                     "holescoreMultipliers",
                     "moneyMultiplier",
                     "upgradePriceMultiplier",
@@ -308,6 +310,7 @@ void GameConfig::CheckSettings(const GameAssetsReader& r, const GameSettings& g)
     if (g.ballCosts.size() < 6)
         fail("ballCosts", "needs an entry for each ball id 0 to 5, has " + count(g.ballCosts.size()));
     if (g.gamesForJackpot < 1) fail("gamesForJackpot", "must be at least 1");
+    if (g.firstJackpotMultiplier < 1) fail("firstJackpotMultiplier", "must be at least 1");
 }
 
 }  // namespace Game

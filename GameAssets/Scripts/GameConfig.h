@@ -76,6 +76,7 @@ public:
         float maxBounciness = 0.8f;
         int gamesForJackpot = 10;
         std::vector<JackpotGain> jackpotMultipliers;
+        int firstJackpotMultiplier = 30;  // the multiplier of a player's first jackpot, not drawn
         std::vector<int> holescoreMultipliers;  // indexed by HoleScores - 1
         float moneyMultiplier = 1.f;
         float upgradePriceMultiplier = 1.f;

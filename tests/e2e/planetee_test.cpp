@@ -275,7 +275,7 @@ TEST_F(PlaneteeRun, AutoplayCompletesTwentyRounds) {
     ASSERT_EQ(r["rounds"].size(), 20u) << r.dump();
     // A fresh folder starts with no coins; each entry's earned and spent coins account for the change.
     // Without an orbit in between, a drive starts from the store's values the previous entry read.
-    uint64_t balance = 0, earned = 0;
+    uint64_t balance = 0, earned = 0, paidTotal = 0;
     const json* previous = nullptr;
     for (const json& round : r["rounds"]) {
         if (previous) {
@@ -292,8 +292,18 @@ TEST_F(PlaneteeRun, AutoplayCompletesTwentyRounds) {
             << round.dump();
         balance = round["coins"].get<uint64_t>();
         earned += round["coinsEarned"].get<uint64_t>();
+        // What the end-of-round panel paid: the round's coins, once or times a video's or the
+        // jackpot's multiplier, and part of what the round earned.
+        const uint64_t coins = round["lastEarnedCoins"].get<uint64_t>(), paid = round["paid"].get<uint64_t>();
+        EXPECT_LE(paid, round["coinsEarned"].get<uint64_t>()) << round.dump();
+        EXPECT_GE(paid, coins) << round.dump();
+        if (coins > 0) {
+            EXPECT_EQ(paid % coins, 0u) << round.dump();
+        }
+        paidTotal += paid;
     }
     EXPECT_GT(earned, 0u);
+    EXPECT_GT(paidTotal, 0u);
     EXPECT_NE(out.find("autoplay: 20 rounds played"), std::string::npos) << out;
 }
 

@@ -16,6 +16,10 @@ using Air = PlanetManager::AirObstacleType;
 
 namespace {
 constexpr float kDeg = 57.295779f;
+// The ground past each goal (feet) where greens are laid more often: the planet's own share of
+// greens plus kGoalZoneGreens (later planets keep fewer greens than earlier ones).
+constexpr float kGoalZone = 500.f;
+constexpr float kGoalZoneGreens = 0.35f;
 
 struct ObstacleArt {
     const char* sprites[2];
@@ -95,11 +99,17 @@ void LevelBuilder::LayGround(PlanetData& planet) {
             continue;
         }
         if (s + m.playgroundLenght * 1.3f > limit) break;
-        if (Random::value() < m.playgroundPercentage) {
+        // Past a goal, where the drives that first reach it come down, greens come more often, so
+        // that a drive beyond the goal soon rests on a green and holes out. Past the last goal the
+        // zone runs to the end of the lap, without ponds.
+        const bool pastLastGoal = goal == m_goals.size();
+        const bool pastGoal = goal > 0 && (pastLastGoal || s < m_goals[goal - 1] + kGoalZone);
+        const float greenChance = pastGoal ? m.playgroundPercentage + kGoalZoneGreens : m.playgroundPercentage;
+        if (Random::value() < greenChance) {
             s = AddGreen(planet, s, m.playgroundLenght * greenScale * Random::Range(0.7f, 1.3f));
             continue;
         }
-        if (Random::value() < pondChance) {
+        if (!pastLastGoal && Random::value() < pondChance) {
             s = AddPond(planet, s);
             continue;
         }

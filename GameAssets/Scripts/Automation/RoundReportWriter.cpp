@@ -5,6 +5,7 @@
 #include "ApplicationManager.h"
 #include "Automation/InvariantChecker.h"
 #include "Game/Entities/Ball.h"
+#include "Scene/MainScene/UI/Panels/EndGamePanel.h"
 #include "UI/AUIManager.h"
 #include "UI/RewardedVideoPlaceholder.h"
 #include "engine/core/GameObject.h"
@@ -36,12 +37,14 @@ void RoundReportWriter::Awake() {
     GameManager::onRoundReport.Add(this, &RoundReportWriter::OnRoundReport);
     UI::AUIManager::onScreenOpened.Add(this, &RoundReportWriter::OnScreenOpened);
     UI::RewardedVideoPlaceholder::onOpened.Add(this, &RoundReportWriter::OnScreenOpened);
+    Scene::MainScene::UI::EndGamePanel::onCoinsCollected.Add(this, &RoundReportWriter::OnCoinsCollected);
 }
 
 void RoundReportWriter::OnDestroy() {
     GameManager::onRoundReport.RemoveOwner(this);
     UI::AUIManager::onScreenOpened.RemoveOwner(this);
     UI::RewardedVideoPlaceholder::onOpened.RemoveOwner(this);
+    Scene::MainScene::UI::EndGamePanel::onCoinsCollected.RemoveOwner(this);
 }
 
 void RoundReportWriter::OnApplicationQuit() {
@@ -70,6 +73,10 @@ void RoundReportWriter::OnScreenOpened(const std::string& name) {
         m_entries.back().screens.push_back(name);
     else
         m_pendingScreens.push_back(name);
+}
+
+void RoundReportWriter::OnCoinsCollected(uint64_t coins) {
+    if (m_lastEntryOpen) m_entries.back().paid += coins;
 }
 
 RoundReportWriter::Entry::Drive RoundReportWriter::ReadDrive() {
@@ -170,6 +177,7 @@ std::string RoundReportWriter::Format(const std::vector<Entry>& entries) {
         j["levels"] = {e.levels[0], e.levels[1], e.levels[2]};
         j["coinsEarned"] = e.coinsEarned;
         j["coinsSpent"] = e.coinsSpent;
+        j["paid"] = e.paid;
         j["ball"] = e.ball;
         j["drive"] = {{"world", e.drive.world},
                       {"goal", e.drive.goal},

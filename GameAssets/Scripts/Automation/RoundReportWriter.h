@@ -16,9 +16,11 @@ namespace Game::Automation {
 // speed, bounce]) of the selected planet, `diamonds`, `world` (the selected planet) and `goal`
 // (its goal index), `coinsEarned` and `coinsSpent` (every rise and fall of the selected planet's
 // balance since the previous entry was read: the round's pay, gifts and rewards, upgrades bought;
-// a change of planet is neither), `ball` (the selected ball) and `drive` ({"world", "goal",
-// "levels"}: the same values as the round's own drive started; an orbit drive and a travel may
-// come between the previous entry and this one); then `screens`, the class names
+// a change of planet is neither), `paid` (what the end-of-round panel paid for the round, its
+// hole, video and jackpot multipliers applied: the round's own share of `coinsEarned`), `ball`
+// (the selected ball) and `drive` ({"world", "goal", "levels"}: the same values as the round's own
+// drive started; an orbit drive and a travel may come between the previous entry and this one);
+// then `screens`, the class names
 // of the panels and popups opened since the previous round, in order (the end-of-round screens of
 // a round count toward it). With --monkey, `violations` counts the invariant violations seen
 // since the start. The file is rewritten atomically after every round and at quit, so it is
@@ -46,6 +48,7 @@ public:
         } drive;
         uint64_t coinsEarned = 0;
         uint64_t coinsSpent = 0;
+        uint64_t paid = 0;
         int ball = 0;
         std::vector<std::string> screens;
         int violations = -1;  // invariant violations so far, with --monkey; -1 leaves the field out
@@ -66,6 +69,7 @@ public:
 private:
     void OnRoundReport(const GameManager::RoundReport& report);
     void OnScreenOpened(const std::string& name);
+    void OnCoinsCollected(uint64_t coins);
     // Reads the store's values into the last entry; it takes no more screens after that.
     void CloseLastEntry();
     static Entry::Drive ReadDrive();

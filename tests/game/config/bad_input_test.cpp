@@ -49,6 +49,8 @@ const BadCase kCases[] = {
      "GameConfig.json: game.ballCosts: ", "ball id"},
     {"no goals", "GameConfig.json", [](json& j) { j["game"]["characterUnlockDistance"] = json::array(); },
      "GameConfig.json: game.characterUnlockDistance: ", "at least one"},
+    {"first jackpot", "GameConfig.json", [](json& j) { j["game"]["firstJackpotMultiplier"] = 0; },
+     "GameConfig.json: game.firstJackpotMultiplier: ", "at least 1"},
     {"frame rate", "GameConfig.json", [](json& j) { j["application"]["targetFrameRate"] = 0; },
      "GameConfig.json: application.targetFrameRate: ", "at least 1"},
     {"missing game", "GameConfig.json", [](json& j) { j.erase("game"); }, "GameConfig.json: game: ", "missing"},

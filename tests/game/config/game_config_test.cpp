@@ -9,6 +9,7 @@
 
 using Game::GameConfig;
 using Settings = GameConfig::GameSettings;
+using nlohmann::json;
 
 namespace {
 
@@ -198,6 +199,22 @@ TEST_F(GameConfigRemote, DestroyedConfigUnsubscribes) {
 }
 
 // ---- The authored configuration ----
+
+// Fields added to the tuning after the first data files: a file without them reads as before.
+TEST(GameConfigAuthored, FieldsLeftOutKeepTheirDefaults) {
+    ScratchDir dir;
+    json config = ReadAuthored("GameConfig.json");
+    config["game"].erase("firstJackpotMultiplier");
+    dir.Write("GameConfig.json", config);
+    GameConfig loaded;
+    std::string error;
+    ASSERT_TRUE(loaded.Load(dir.str(), error)) << error;
+    EXPECT_EQ(loaded.game.firstJackpotMultiplier, 30);
+    config["game"]["firstJackpotMultiplier"] = 4;
+    dir.Write("GameConfig.json", config);
+    ASSERT_TRUE(loaded.Load(dir.str(), error)) << error;
+    EXPECT_EQ(loaded.game.firstJackpotMultiplier, 4);
+}
 
 TEST(GameConfigAuthored, LoadsAndKeepsTheInvariants) {
     GameConfig config;

@@ -399,7 +399,7 @@ TEST_F(HomeTest, RepeatedPressesLeaveNothingStuck) {
     EXPECT_FALSE(panel->m_closeBonusModal->gameObject()->activeSelf());
     // The shot clears the drawer away and the round's return brings the controls back.
     panel->OpenBonusLayout();
-    datas().SetCoins(1000);
+    datas().SetCoins(settings().GetUpgradePrice(0));
     panel->CoinPurchase();
     panel->StopArrow();
     EXPECT_FALSE(panel->isBonusOpen());

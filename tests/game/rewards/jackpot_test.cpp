@@ -1,5 +1,5 @@
 // The jackpot slot over the real main scene: the strip drawn at each opening, the first
-// jackpot's ×30, the gauge emptied by the lever only, one pull per video, the win, and a close
+// jackpot's tuned multiplier (×30 unless the data says otherwise), the gauge emptied by the lever only, one pull per video, the win, and a close
 // mid-spin that still counts the pull.
 #include <algorithm>
 #include <cmath>
@@ -58,11 +58,23 @@ TEST_F(JackpotTest, EachOpeningBuildsFiftyAlternatingLabelsWithTheDrawOnLabel48)
         EXPECT_EQ(Label(jackpot, 1), previous);
         EXPECT_EQ(Label(jackpot, 48), "x" + std::to_string(jackpot->jackpotMultiplier()));
         if (opening == 0) {
-            EXPECT_EQ(jackpot->jackpotMultiplier(), 30);  // the first jackpot
+            EXPECT_EQ(jackpot->jackpotMultiplier(), settings().firstJackpotMultiplier);  // the first jackpot
         }
         EXPECT_FALSE(datas().isFirstJackpot());
         jackpot->Close();
     }
+}
+
+TEST_F(JackpotTest, TheFirstJackpotPaysTheTunedMultiplierOnceThenTheTableDraws) {
+    settings().firstJackpotMultiplier = 7;
+    settings().jackpotMultipliers = {{100, 2}};
+    JackpotPopup* jackpot = Open(300);
+    EXPECT_EQ(jackpot->jackpotMultiplier(), 7);
+    EXPECT_FALSE(datas().isFirstJackpot());
+    jackpot->Close();
+    jackpot = Open(300);
+    EXPECT_EQ(jackpot->jackpotMultiplier(), 2);
+    jackpot->Close();
 }
 
 TEST_F(JackpotTest, TheLeverEmptiesTheGaugeOncePerVideoAndTheStripStopsOnTheDraw) {
@@ -82,7 +94,7 @@ TEST_F(JackpotTest, TheLeverEmptiesTheGaugeOncePerVideoAndTheStripStopsOnTheDraw
     EXPECT_EQ(pulls, 1);
 
     ASSERT_TRUE(FramesUntil([&] { return jackpot->isWon(); }, jackpot->m_jackpotAnimDuration + 2.0));
-    EXPECT_EQ(jackpot->m_gainText->text(), "9000");
+    EXPECT_EQ(jackpot->m_gainText->text(), std::to_string(300 * settings().firstJackpotMultiplier));
     // The strip rests with label 48 across the middle of its window.
     const auto* strip = jackpot->m_multiplierTextContainer;
     const float rowTop = 48.f * jackpot->Labels()[48]->preferredHeight();
@@ -127,7 +139,7 @@ TEST_F(JackpotTest, ClosingMidSpinKeepsThePullAndNoVideoLeavesOnlyTheCloseButton
     ASSERT_TRUE(FramesUntil([&] { return jackpot->isSpinning(); }, 3.0));
     jackpot->Close();
     EXPECT_TRUE(jackpot->hasPlayedJackpot());
-    EXPECT_EQ(jackpot->jackpotMultiplier(), 30);
+    EXPECT_EQ(jackpot->jackpotMultiplier(), settings().firstJackpotMultiplier);
     Seconds(jackpot->m_jackpotAnimDuration + 1.0);
     EXPECT_FALSE(jackpot->isWon());  // the end step stopped with the popup
     EXPECT_EQ(jackpot->m_gainText->text(), "0");

@@ -518,6 +518,7 @@ void EndGamePanel::OnCollectCoins() {
     m_multiplying = false;
     Game::UI::UISounds::PlayCoinGainSound();
     if (MainSceneManager* scene = Scene()) scene->AddCoins(m_coinGain);
+    if (onCoinsCollected.HasHandlers()) onCoinsCollected.Invoke(m_coinGain);
     if (feedback) feedback->OnCollectCoinFeedback(static_cast<float>(m_coinGain));
     Haptic(engine::Haptics::Strength::Medium);
     SetChoiceInteractable(false, false, false);

@@ -78,6 +78,9 @@ public:
 
     // Raised when a round unlocks a character (the club house listens).
     static inline engine::Event<int> onCharacterUnlocked;
+    // Raised when the round's coins are collected, with the amount paid (the hole, video and
+    // jackpot multipliers applied).
+    static inline engine::Event<uint64_t> onCoinsCollected;
 
     void SetScore(int score, int earnedCoins, int earnedDiamonds, GameManager::HoleScores holeScore,
                   WorldElement::WorldElementType elementType);

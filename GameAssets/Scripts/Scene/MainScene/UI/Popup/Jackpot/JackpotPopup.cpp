@@ -133,7 +133,7 @@ int JackpotPopup::GetJackpotGain() {
         datas.SetIsFirstJackpot(false);
         ApplicationManager::SaveGameDatas();
         AnalyticsManager::NewDesignEvent("first_jackpot", true, true, false, false);
-        return 30;
+        return ApplicationManager::config().game.firstJackpotMultiplier;
     }
     return DrawMultiplier();
 }
