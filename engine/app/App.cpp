@@ -18,6 +18,9 @@
 #include <elf.h>
 #include <link.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -170,6 +173,14 @@ namespace {
 constexpr double kTextureIdleSeconds = 2.0;
 // Lines of text are cheap to render again; a changing counter leaves a line per frame behind.
 constexpr double kTextIdleSeconds = 0.5;
+
+// Hands the heap's free pages back to the system: images and lines of text come and go, and
+// the allocator otherwise keeps the high-water mark for good.
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 // Where an install puts the shared folder, relative to the binary's folder (set by the build).
 #ifndef PLANETEE_SHARE_RELATIVE
@@ -391,6 +402,7 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
                 Texture::ReleaseIdle(kTextureIdleSeconds);
                 TextCache::Instance().ReleaseIdle(kTextIdleSeconds);
             }
+            if (frame % 600 == 0) ReturnFreedMemory();
             if (measuring) s_stats.EndRender();
         });
     // Remote settings arrive as a file in the data folder; it is looked at about once a second.

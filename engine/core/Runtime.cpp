@@ -65,18 +65,31 @@ void Runtime::ForgetFrameCallbacks(const Component* component) {
                          static_cast<Component*>(nullptr));
 }
 
+namespace {
+bool RunsBefore(const Component* a, const Component* b) {
+    const int oa = a->executionOrder();
+    const int ob = b->executionOrder();
+    return oa != ob ? oa < ob : a->sequence() < b->sequence();
+}
+
+// Removals keep the order, and new components are appended, so the list is a sorted run
+// followed by the newcomers: only those are sorted, then merged in. The order is total (the
+// sequence numbers differ), so this gives what a full sort would.
+void SortAppended(std::vector<Component*>& list) {
+    const auto tail = std::is_sorted_until(list.begin(), list.end(), RunsBefore);
+    if (tail == list.end()) return;
+    std::sort(tail, list.end(), RunsBefore);
+    std::inplace_merge(list.begin(), tail, list.end(), RunsBefore);
+}
+}  // namespace
+
 void Runtime::EnsureSorted() {
     if (!m_componentsDirty) return;
-    const auto before = [](const Component* a, const Component* b) {
-        const int oa = a->executionOrder();
-        const int ob = b->executionOrder();
-        return oa != ob ? oa < ob : a->m_sequence < b->m_sequence;
-    };
     std::erase_if(m_components, [](const Component* c) { return c->m_destroyed; });
-    std::stable_sort(m_components.begin(), m_components.end(), before);
+    SortAppended(m_components);
     for (auto& list : m_frameLists) {
         std::erase_if(list, [](const Component* c) { return !c || c->m_destroyed; });
-        std::stable_sort(list.begin(), list.end(), before);
+        SortAppended(list);
     }
     m_componentsDirty = false;
 }
@@ -175,11 +188,7 @@ void Runtime::StartPending() {
     // Components disabled before their first frame are queued again when they are enabled.
     std::vector<Component*> queue;
     queue.swap(m_startQueue);
-    std::stable_sort(queue.begin(), queue.end(), [](const Component* a, const Component* b) {
-        const int oa = a->executionOrder();
-        const int ob = b->executionOrder();
-        return oa != ob ? oa < ob : a->m_sequence < b->m_sequence;
-    });
+    std::stable_sort(queue.begin(), queue.end(), RunsBefore);
     for (Component* c : queue) {
         if (c->m_started || c->m_destroyed || c->m_destroyPending || !c->m_enabledCalled) continue;
         c->m_started = true;
@@ -263,8 +272,9 @@ void Runtime::ProcessDestroyQueue() {
             std::erase_if(m_startQueue, [&](const Component* s) { return s == c; });
             std::erase(m_components, c);  // it is freed below: the callback lists must not keep it
             ForgetFrameCallbacks(c);
-            auto& owned = c->m_gameObject->m_components;
-            std::erase_if(owned, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            GameObject* owner = c->m_gameObject;
+            std::erase_if(owner->m_components, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            owner->m_transform.TouchStructure();
         }
         std::vector<GameObject*> objects;
         objects.swap(m_destroyObjects);
@@ -310,8 +320,12 @@ void Runtime::DestroySubtrees(const std::vector<GameObject*>& roots) {
     auto isDead = [&](const Component* c) { return dead.count(c) != 0; };
     std::erase_if(m_startQueue, isDead);
     std::erase_if(m_constructionQueue, isDead);
-    std::erase_if(m_components, isDead);
-    for (auto& list : m_frameLists) std::replace_if(list.begin(), list.end(), isDead, static_cast<Component*>(nullptr));
+    // The component list and the callback lists hold only live components (a destroyed one
+    // leaves them before it is freed), so the flag tells the dead apart without a lookup.
+    const auto flagged = [](const Component* c) { return c && c->m_destroyed; };
+    std::erase_if(m_components, flagged);
+    for (auto& list : m_frameLists)
+        std::replace_if(list.begin(), list.end(), flagged, static_cast<Component*>(nullptr));
     m_componentsDirty = true;
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         m_roots.erase((*it)->GetInstanceID());

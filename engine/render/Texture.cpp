@@ -20,7 +20,6 @@ std::unordered_set<const Texture*>& Reloadable() {
 }
 long s_residentBytes = 0;
 
-
 long Bytes(int w, int h) { return 4L * w * h; }
 
 // The size in a PNG's header (signature, then the IHDR chunk). False when the file cannot be
@@ -56,7 +55,10 @@ SDL_Surface* ToArgb(SDL_Surface* surface, const std::string& name) {
 }  // namespace
 
 Texture::Texture(SDL_Surface* surface, std::string name)
-    : m_name(std::move(name)), m_width(surface ? surface->w : 0), m_height(surface ? surface->h : 0), m_surface(surface) {
+    : m_name(std::move(name)),
+      m_width(surface ? surface->w : 0),
+      m_height(surface ? surface->h : 0),
+      m_surface(surface) {
     if (m_surface) Account(Bytes(m_width, m_height));
 }
 
@@ -83,11 +85,13 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     return t;
 }
 
-std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string name) {
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string name, bool keepPixels) {
     if (!surface) return nullptr;
     SDL_Surface* argb = ToArgb(surface, name);
     if (!argb) return nullptr;
-    return std::shared_ptr<Texture>(new Texture(argb, std::move(name)));
+    std::shared_ptr<Texture> t(new Texture(argb, std::move(name)));
+    t->m_keepPixels = keepPixels;
+    return t;
 }
 
 std::shared_ptr<Texture> Texture::Solid(int width, int height, SDL_Color color, std::string name) {
@@ -156,7 +160,7 @@ SDL_Texture* Texture::sdlTexture() const {
     Account(Bytes(m_width, m_height));
     SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_BLEND);
     // The renderer holds the pixels now; the file gives them back if they are needed again.
-    if (reloadable()) {
+    if (reloadable() || !m_keepPixels) {
         SDL_FreeSurface(m_surface);
         m_surface = nullptr;
         Account(-Bytes(m_width, m_height));

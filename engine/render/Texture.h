@@ -1,9 +1,9 @@
 #pragma once
+#include <SDL.h>
+
 #include <cstddef>
 #include <memory>
 #include <string>
-
-#include <SDL.h>
 
 namespace engine {
 
@@ -18,8 +18,10 @@ public:
     // Opens an image: a PNG's size is read from its header now, its pixels on first use; other
     // formats SDL_image reads are decoded now. Returns null and logs the path on failure.
     static std::shared_ptr<Texture> Load(const std::string& path);
-    // Takes ownership of the surface.
-    static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name);
+    // Takes ownership of the surface. A texture that need not outlive its renderer (a cached
+    // line of text, made again when missing) may give up its pixels once the renderer holds
+    // them: `keepPixels` false.
+    static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name, bool keepPixels = true);
     // A width x height texture of one colour (RGBA bytes), for tests and untextured fallbacks.
     static std::shared_ptr<Texture> Solid(int width, int height, SDL_Color color, std::string name = "solid");
 
@@ -37,6 +39,8 @@ public:
 
     // Loaded from a file, so its pixels can be freed and decoded again.
     bool reloadable() const { return !m_path.empty(); }
+    // The renderer generation (Display::generation) whose copy the texture holds, -1 for none.
+    int generation() const { return m_texture ? m_generation : -1; }
     // Pixels held now, on the CPU side or in the renderer.
     bool resident() const { return m_surface || m_texture; }
     // Frees the pixels of a reloadable texture (nothing for one made in code).
@@ -63,6 +67,7 @@ private:
     mutable int m_generation = -1;
     mutable double m_lastUse = 0.0;
     mutable bool m_decodeFailed = false;
+    bool m_keepPixels = true;
 };
 
 }  // namespace engine
