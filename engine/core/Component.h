@@ -129,15 +129,23 @@ T* ComponentCast(Component* component) {
         // that distance (or that there is none) is worked out once per class and reused.
         const std::type_info* type = component ? component->dynamicType() : nullptr;
         if (!type) return dynamic_cast<T*>(component);
+        // Runs of one class are common (a walk over many alike objects): the last answer is
+        // kept beside the table. The engine's frame runs on one thread.
         constexpr std::ptrdiff_t kNotCastable = PTRDIFF_MIN;
         static std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
-        auto [it, fresh] = offsets.try_emplace(type, kNotCastable);
-        if (fresh) {
-            if (T* t = dynamic_cast<T*>(component))
-                it->second = reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(component);
+        static const std::type_info* lastType = nullptr;
+        static std::ptrdiff_t lastOffset = kNotCastable;
+        if (type != lastType) {
+            auto [it, fresh] = offsets.try_emplace(type, kNotCastable);
+            if (fresh) {
+                if (T* t = dynamic_cast<T*>(component))
+                    it->second = reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(component);
+            }
+            lastType = type;
+            lastOffset = it->second;
         }
-        if (it->second == kNotCastable) return nullptr;
-        return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + it->second);
+        if (lastOffset == kNotCastable) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + lastOffset);
     }
 }
 
