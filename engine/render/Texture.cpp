@@ -2,7 +2,9 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <unordered_set>
 
@@ -106,7 +108,7 @@ Texture::~Texture() {
     Release();
     // A texture of an older renderer was freed with that renderer.
     if (m_texture && m_generation == Display::generation() && Display::isOpen()) SDL_DestroyTexture(m_texture);
-    if (m_texture) Account(-Bytes(m_width, m_height));
+    if (m_texture) Account(-m_textureBytes);
     if (m_surface) {
         SDL_FreeSurface(m_surface);
         Account(-Bytes(m_width, m_height));
@@ -141,23 +143,67 @@ bool Texture::Decode() const {
 
 SDL_Surface* Texture::surface() const { return Decode() ? m_surface : nullptr; }
 
-SDL_Texture* Texture::sdlTexture() const {
+namespace {
+// Images from files are authored for the reference screen; smaller than this on both sides they
+// are kept whole.
+constexpr int kScaledMinSide = 64;
+
+// The renderer's copy of a reference-sized image at the output's scale, so a small window keeps
+// a small copy; null when the image goes up whole.
+SDL_Surface* DrawnSize(SDL_Surface* full, float scale) {
+    if (scale >= 0.99f || (full->w < kScaledMinSide && full->h < kScaledMinSide)) return nullptr;
+    const int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(full->w) * scale)));
+    const int h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(full->h) * scale)));
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!small) return nullptr;
+    if (SDL_SoftStretchLinear(full, nullptr, small, nullptr) != 0) {
+        SDL_FreeSurface(small);
+        return nullptr;
+    }
+    return small;
+}
+}  // namespace
+
+float Texture::DrawnScale(const float xy[6], const float uv[6]) const {
+    const float screen = std::fabs((xy[2] - xy[0]) * (xy[5] - xy[1]) - (xy[3] - xy[1]) * (xy[4] - xy[0]));
+    const float texels = std::fabs((uv[2] - uv[0]) * (uv[5] - uv[1]) - (uv[3] - uv[1]) * (uv[4] - uv[0])) *
+                         static_cast<float>(m_width) * static_cast<float>(m_height);
+    return texels > 1e-6f ? std::sqrt(screen / texels) : 0.f;
+}
+
+SDL_Texture* Texture::sdlTexture(float drawnScale) const {
     if (!Display::isOpen()) return nullptr;
     m_lastUse = Time::realtimeAsDouble();
-    if (m_texture && m_generation == Display::generation()) return m_texture;
+    // The output's scale of the reference screen, or whole when drawn larger; a copy made
+    // smaller than asked for now is made again, sharper.
+    float scale = 1.f;
+    if (reloadable()) {
+        scale = std::min(1.f, Display::referenceScale());
+        if (drawnScale > scale * 1.01f) scale = 1.f;
+    }
+    const bool tooSmall = m_texture && m_textureScale < scale * 0.99f;
+    if (m_texture && m_generation == Display::generation() && !tooSmall) return m_texture;
     if (m_texture) {
-        // Made by an older renderer, which freed it.
+        // Made by an older renderer, which freed it, or too small for this one.
+        if (m_generation == Display::generation()) SDL_DestroyTexture(m_texture);
         m_texture = nullptr;
-        Account(-Bytes(m_width, m_height));
+        Account(-m_textureBytes);
+        m_textureBytes = 0;
     }
     if (!Decode()) return nullptr;
-    m_texture = SDL_CreateTextureFromSurface(Display::renderer(), m_surface);
+    SDL_Surface* drawn = reloadable() ? DrawnSize(m_surface, scale) : nullptr;
+    SDL_Surface* source = drawn ? drawn : m_surface;
+    m_texture = SDL_CreateTextureFromSurface(Display::renderer(), source);
     m_generation = Display::generation();
+    m_textureScale = drawn ? scale : 1.f;
+    const long bytes = Bytes(source->w, source->h);
+    if (drawn) SDL_FreeSurface(drawn);
     if (!m_texture) {
         Log::Error(Log::Str("texture: cannot upload ", m_name, ": ", SDL_GetError()));
         return nullptr;
     }
-    Account(Bytes(m_width, m_height));
+    m_textureBytes = bytes;
+    Account(m_textureBytes);
     SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_BLEND);
     // The renderer holds the pixels now; the file gives them back if they are needed again.
     if (reloadable() || !m_keepPixels) {
@@ -173,7 +219,8 @@ void Texture::Release() const {
     if (m_texture) {
         if (m_generation == Display::generation() && Display::isOpen()) SDL_DestroyTexture(m_texture);
         m_texture = nullptr;
-        Account(-Bytes(m_width, m_height));
+        Account(-m_textureBytes);
+        m_textureBytes = 0;
     }
     if (m_surface) {
         SDL_FreeSurface(m_surface);

@@ -12,7 +12,9 @@ namespace engine {
 // from a file knows its size from the file's header and decodes its pixels on first use; once
 // the renderer holds a copy, the CPU copy is dropped, and `Release` (or an idle sweep) frees
 // both, to be decoded again when next drawn. The renderer's copy is made on first use and
-// remade after the display changes.
+// remade after the display changes; for an image from a file it is made at the size the output
+// draws it (the images are authored for the reference screen), so a small window holds small
+// copies. Sizes (width, height, sprite rectangles) stay those of the image.
 class Texture {
 public:
     // Opens an image: a PNG's size is read from its header now, its pixels on first use; other
@@ -34,8 +36,13 @@ public:
     const std::string& name() const { return m_name; }
     // The pixels (ARGB8888), decoded again if released; null when the file cannot be decoded.
     SDL_Surface* surface() const;
-    // The renderer's copy, created on demand; null while no display is open.
-    SDL_Texture* sdlTexture() const;
+    // The renderer's copy, created on demand; null while no display is open. `drawnScale` is
+    // how many output pixels the caller draws per image pixel: an image from a file keeps a
+    // copy at the output's scale of the reference screen, or whole once drawn larger than that.
+    SDL_Texture* sdlTexture(float drawnScale = 1.f) const;
+    // Output pixels per image pixel of a triangle drawn at output positions (x, y) with
+    // texture coordinates (u, v) in [0, 1]; 0 for a degenerate one.
+    float DrawnScale(const float xy[6], const float uv[6]) const;
 
     // Loaded from a file, so its pixels can be freed and decoded again.
     bool reloadable() const { return !m_path.empty(); }
@@ -65,6 +72,8 @@ private:
     mutable SDL_Surface* m_surface = nullptr;
     mutable SDL_Texture* m_texture = nullptr;
     mutable int m_generation = -1;
+    mutable long m_textureBytes = 0;     // of the renderer's copy
+    mutable float m_textureScale = 1.f;  // of the renderer's copy against the image
     mutable double m_lastUse = 0.0;
     mutable bool m_decodeFailed = false;
     bool m_keepPixels = true;

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
@@ -78,10 +77,14 @@ protected:
 };
 
 TEST(AudioMixerTest, DecibelsToGain) {
-    struct Case { float dB; float gain; float tolerance; };
+    struct Case {
+        float dB;
+        float gain;
+        float tolerance;
+    };
     const Case cases[] = {
         {0.f, 1.f, 1e-6f}, {-6.f, 0.5f, 0.005f}, {-20.f, 0.1f, 1e-5f}, {-40.f, 0.01f, 1e-6f},
-        {-80.f, 0.f, 0.f}, {-120.f, 0.f, 0.f}, {NAN, 0.f, 0.f}, {6.f, 1.995f, 0.001f},
+        {-80.f, 0.f, 0.f}, {-120.f, 0.f, 0.f},   {NAN, 0.f, 0.f},      {6.f, 1.995f, 0.001f},
     };
     for (const Case& c : cases) EXPECT_NEAR(AudioMixer::DecibelsToGain(c.dB), c.gain, c.tolerance) << c.dB;
 }
