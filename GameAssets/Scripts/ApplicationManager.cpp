@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <sstream>
 
@@ -34,12 +35,16 @@ constexpr const char* kRatingMinEventsKey = "rating_prompt_min_events";
 constexpr const char* kRatingCooldownKey = "rating_prompt_cooldown_hours";
 constexpr const char* kRatingDelayKey = "rating_prompt_delay_after_launch";
 
-// A launch answer more than this far from every stored time (either way) is asked again before
-// it is trusted, and a stored time this far ahead of a confirmed answer came from a wrong one.
-constexpr uint32_t kImplausibleGapSeconds = 2 * 86400;
+// An answer later than every stored time by up to this much is an ordinary return after a long
+// absence; further ahead, or earlier than a stored time by more than kBehindToleranceSeconds, it
+// is asked again before it is trusted.
+constexpr uint32_t kPlausibleAheadSeconds = 366 * 86400;
+constexpr uint32_t kBehindToleranceSeconds = 2 * 86400;
 // How far the second answer may stray from the first plus the time between them.
 constexpr double kConfirmToleranceSeconds = 30.0;
 constexpr float kConfirmDelaySeconds = 1.f;
+// A confirming request that fails is asked again after a pause that doubles up to this.
+constexpr float kConfirmRetryMaxSeconds = 30.f;
 
 // Waits for an HTTP request on the main thread and hands back the parsed time, if any.
 struct TimeAnswer {
@@ -57,6 +62,50 @@ engine::Routine AskTime(TimeAnswer* out) {
         Log::Warning(Log::Str("time service: no answer (", out->status, ") ", request->error()));
     else if (!out->parsed)
         Log::Warning("time service: the answer is not a time stamp");
+}
+
+struct TrustedAnswer {
+    bool trusted = false;
+    bool confirmed = false;  // a second answer was needed and agreed
+    uint32_t now = 0;
+};
+
+// From a first answer to one that can be trusted: an answer plausible against the stored times
+// stands alone; any other must be confirmed by a second one a moment later that agrees with it
+// by the monotonic clock. A second answer that disagrees is checked in turn as a first one. With
+// `keepTrying`, a confirming request that fails is asked again after a growing pause, so a session
+// never stays untrusted for one lost request; otherwise the first failure gives up.
+engine::Routine ConfirmTime(uint32_t first, bool keepTrying, std::function<bool(uint32_t)> plausible,
+                            TrustedAnswer* out) {
+    uint32_t now = first;
+    double answeredAt = engine::Time::realtimeAsDouble();
+    while (!plausible(now)) {
+        float pause = kConfirmDelaySeconds;
+        TimeAnswer again;
+        for (;;) {
+            co_await engine::WaitForSecondsRealtime{pause};
+            again = TimeAnswer{};
+            co_await AskTime(&again);
+            if (again.status == 200 && again.parsed) break;
+            if (!keepTrying) {
+                Log::Warning(Log::Str("time service: ", now, " is far from the stored times and is not confirmed"));
+                co_return;
+            }
+            pause = std::min(pause * 2.f, kConfirmRetryMaxSeconds);
+        }
+        const double expected = static_cast<double>(now) + (engine::Time::realtimeAsDouble() - answeredAt);
+        if (std::abs(static_cast<double>(again.now) - expected) <= kConfirmToleranceSeconds) {
+            out->confirmed = true;
+            now = again.now;
+            break;
+        }
+        Log::Warning(Log::Str("time service: ", now, " is far from the stored times and a second answer (", again.now,
+                              ") does not confirm it; the second is checked instead"));
+        now = again.now;
+        answeredAt = engine::Time::realtimeAsDouble();
+    }
+    out->trusted = true;
+    out->now = now;
 }
 }  // namespace
 
@@ -273,26 +322,12 @@ engine::Routine ApplicationManager::CheckAppLaunchTimes() {
         co_return;
     }
     if (!answer.parsed) co_return;
-    uint32_t now = answer.now;
-    if (!PlausibleAgainstStoredTimes(now)) {
-        // One answer far from everything stored may be a wrong one: a second answer a moment
-        // later must agree with it by the monotonic clock before either is trusted.
-        const double askedAt = engine::Time::realtimeAsDouble();
-        co_await engine::WaitForSecondsRealtime{kConfirmDelaySeconds};
-        TimeAnswer again;
-        co_await AskTime(&again);
-        const double expected = static_cast<double>(now) + (engine::Time::realtimeAsDouble() - askedAt);
-        if (again.status != 200 || !again.parsed ||
-            std::abs(static_cast<double>(again.now) - expected) > kConfirmToleranceSeconds) {
-            Log::Warning(Log::Str("time service: ", now, " is far from the stored times and a second answer (",
-                                  again.parsed ? std::to_string(again.now) : std::string("none"),
-                                  ") does not confirm it; not trusted"));
-            co_return;
-        }
-        now = again.now;
-        ForgetTimesAhead(now);
-    }
-    ApplyTrustedTime(now, true);
+    TrustedAnswer trusted;
+    co_await ConfirmTime(
+        answer.now, true, [this](uint32_t t) { return PlausibleAgainstStoredTimes(t); }, &trusted);
+    if (!trusted.trusted) co_return;
+    if (trusted.confirmed) ForgetTimesAhead(trusted.now);
+    ApplyTrustedTime(trusted.now, true);
     utcInitialized = true;
 }
 
@@ -303,27 +338,28 @@ bool ApplicationManager::PlausibleAgainstStoredTimes(uint32_t now) const {
                        d.firstApplicationLaunchTime(), d.lastFreeGiftTime()})
         latest = std::max(latest, t);
     if (latest == 0) return true;  // nothing stored yet: the first answer stands alone
-    const uint64_t gap = now > latest ? now - latest : latest - now;
-    return gap <= kImplausibleGapSeconds;
+    return now >= latest ? now - latest <= kPlausibleAheadSeconds : latest - now <= kBehindToleranceSeconds;
 }
 
-// Stored times well ahead of a confirmed answer came from an earlier wrong answer; left alone they
-// would hold the daily gift, the wheel and offline earnings back until that date. They become now,
-// so the next UTC day brings the next gift.
+// Stored times well ahead of a confirmed answer came from an earlier wrong answer, or from a clock
+// that was put forward and back; left alone they would hold the wheel and offline earnings back
+// until that date. They become now. The daily gift's stamp stays when it is no further ahead than
+// a trusted answer can be: that gift was given for a day the player has had, and pulling it back
+// would give it again on that day. Only a stamp beyond that came from a wrong answer, and becomes
+// now, so the next UTC day brings the next gift.
 void ApplicationManager::ForgetTimesAhead(uint32_t now) {
     GameDatas& d = *m_gameDatas;
-    auto ahead = [now](uint32_t t) { return t > now && t - now > kImplausibleGapSeconds; };
     bool changed = false;
-    auto pullBack = [&](uint32_t stored, void (GameDatas::*set)(uint32_t)) {
-        if (!ahead(stored)) return;
+    auto pullBack = [&](uint32_t stored, void (GameDatas::*set)(uint32_t), uint32_t tolerance) {
+        if (stored <= now || stored - now <= tolerance) return;
         (d.*set)(now);
         changed = true;
     };
-    pullBack(d.lastDailyGiftTime(), &GameDatas::SetLastDailyGiftTime);
-    pullBack(d.lastApplicationLaunchTime(), &GameDatas::SetLastApplicationLaunchTime);
-    pullBack(d.lastApplicationQuitTime(), &GameDatas::SetLastApplicationQuitTime);
-    pullBack(d.firstApplicationLaunchTime(), &GameDatas::SetFirstApplicationLaunchTime);
-    pullBack(d.lastFreeGiftTime(), &GameDatas::SetLastFreeGiftTime);
+    pullBack(d.lastDailyGiftTime(), &GameDatas::SetLastDailyGiftTime, kPlausibleAheadSeconds);
+    pullBack(d.lastApplicationLaunchTime(), &GameDatas::SetLastApplicationLaunchTime, kBehindToleranceSeconds);
+    pullBack(d.lastApplicationQuitTime(), &GameDatas::SetLastApplicationQuitTime, kBehindToleranceSeconds);
+    pullBack(d.firstApplicationLaunchTime(), &GameDatas::SetFirstApplicationLaunchTime, kBehindToleranceSeconds);
+    pullBack(d.lastFreeGiftTime(), &GameDatas::SetLastFreeGiftTime, kBehindToleranceSeconds);
     if (changed)
         Log::Warning(Log::Str("trusted time: stored times ahead of ", now, " came from a wrong answer; set to it"));
 }
@@ -333,7 +369,12 @@ engine::Routine ApplicationManager::CheckAppFocusTimes() {
     TimeAnswer answer;
     co_await AskTime(&answer);
     if (answer.status != 200 || !answer.parsed) co_return;
-    ApplyTrustedTime(answer.now, false);
+    // Checked as at launch; the session is trusted already, so an unconfirmed answer changes nothing.
+    TrustedAnswer trusted;
+    co_await ConfirmTime(
+        answer.now, false, [this](uint32_t t) { return PlausibleAgainstStoredTimes(t); }, &trusted);
+    if (!trusted.trusted) co_return;
+    ApplyTrustedTime(trusted.now, false);
 }
 
 // A trusted time earlier than a stored one means the clock went back (or an earlier answer was
@@ -360,15 +401,16 @@ void ApplicationManager::ApplyTrustedTime(uint32_t now, bool launch) {
             d.SetConsecutiveDaysLaunches(1);
         }
     }
-    // Offline earnings on show keep the time they were computed from until they are collected.
+    // Offline earnings not yet collected keep the time they were computed from until they are, so
+    // an amount closed unpaid is offered again as it was.
     if (!oeNeedToBeClaimed) {
         const uint32_t quit = d.lastApplicationQuitTime();
         // Signed on purpose: a quit recorded after the trusted now (a clock set back, a restored
         // save) gives a negative span, which earns nothing, where unsigned seconds would wrap to
         // 136 years and pay the full 48 hours of offline earnings.
         timeSinceLastAppQuit = quit == 0 ? 0 : static_cast<int64_t>(now) - static_cast<int64_t>(quit);
-        needOfflineEarningCheck = true;
     }
+    needOfflineEarningCheck = true;
     onUTCTimeUpdated.Invoke();
 }
 

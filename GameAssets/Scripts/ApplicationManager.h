@@ -106,7 +106,8 @@ private:
 
     // Applies an answer of the time service; `launch` for the launch-time check.
     void ApplyTrustedTime(uint32_t now, bool launch);
-    // False when a launch answer lies days away from every stored time (then it is asked again).
+    // False when an answer lies days before a stored time or more than about a year after the
+    // latest one (then it is asked again).
     bool PlausibleAgainstStoredTimes(uint32_t now) const;
     void ForgetTimesAhead(uint32_t now);
 

@@ -87,15 +87,14 @@ bool Collider2D::ShapeSink::AddPolygon(const std::vector<Vector2>& points) {
     return true;
 }
 
+// Two-sided edges, not a Box2D chain loop: a chain's edges are one-sided and hand a contact at a
+// shared vertex to each other, and when a fast ball's time of impact lands within Box2D's tolerance
+// of a vertex both edges can refuse it, so the ball finished the step behind the outline, inside a
+// hollow loop that nothing pushes it out of. A two-sided edge keeps every contact it is given.
 void Collider2D::ShapeSink::AddLoop(const std::vector<Vector2>& points) {
     const std::vector<Vector2> clean = PolygonDecomposition::Clean(points, kWeld);
     if (clean.size() < 3) return;
-    std::vector<b2Vec2> v;
-    v.reserve(clean.size());
-    for (Vector2 p : clean) v.push_back(ToBox2D(p));
-    b2ChainShape chain;
-    chain.CreateLoop(v.data(), static_cast<int32>(v.size()));
-    Add(chain);
+    for (size_t i = 0; i < clean.size(); ++i) AddEdge(clean[i], clean[(i + 1) % clean.size()]);
 }
 
 void Collider2D::ShapeSink::AddEdge(Vector2 a, Vector2 b) {
@@ -159,6 +158,7 @@ void Collider2D::CreateFixtures() {
 void Collider2D::DestroyFixtures(bool updateHook) {
     if (!m_body) return;
     PhysicsWorld& w = PhysicsWorld::Instance();
+    for (const b2Fixture* f : m_fixtures) w.ForgetTriggers(f);
     if (m_ownBody) {
         w.native()->DestroyBody(m_body);
     } else {

@@ -62,7 +62,7 @@ protected:
         void AddCircle(Vector2 center, float radius);
         // Convex, counter-clockwise, 3 to 8 points; degenerate polygons are skipped.
         bool AddPolygon(const std::vector<Vector2>& points);
-        void AddLoop(const std::vector<Vector2>& points);  // one-sided outline, outward normals
+        void AddLoop(const std::vector<Vector2>& points);  // closed outline of two-sided edges
         void AddEdge(Vector2 a, Vector2 b);                // two-sided segment
 
     private:

@@ -4,6 +4,7 @@
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsUnits.h"
+#include "engine/physics/TriggerSweep.h"
 
 namespace engine {
 
@@ -48,6 +49,7 @@ ContactEvent ContactRecorder::MakeEvent(b2Contact* contact, bool begin) const {
 }
 
 void ContactRecorder::BeginContact(b2Contact* contact) {
+    if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) return;
     Collider2D* a = ColliderOf(contact->GetFixtureA());
     Collider2D* b = ColliderOf(contact->GetFixtureB());
     if (!a || !b) return;
@@ -57,6 +59,7 @@ void ContactRecorder::BeginContact(b2Contact* contact) {
 }
 
 void ContactRecorder::EndContact(b2Contact* contact) {
+    if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) return;
     Collider2D* a = ColliderOf(contact->GetFixtureA());
     Collider2D* b = ColliderOf(contact->GetFixtureB());
     if (!a || !b) return;
@@ -64,6 +67,44 @@ void ContactRecorder::EndContact(b2Contact* contact) {
     if (it == m_touching.end() || --it->second > 0) return;
     m_touching.erase(it);
     m_events.push_back(MakeEvent(contact, false));
+}
+
+void ContactRecorder::PreSolve(b2Contact* contact, const b2Manifold*) {
+    if (!m_sweep) return;
+    m_sweep->OnPose(contact->GetFixtureA()->GetBody());
+    m_sweep->OnPose(contact->GetFixtureB()->GetBody());
+}
+
+void ContactRecorder::Trigger(const b2Fixture* fa, const b2Fixture* fb, Vector2 positionA, Vector2 positionB,
+                              bool begin) {
+    Collider2D* a = ColliderOf(fa);
+    Collider2D* b = ColliderOf(fb);
+    if (!a || !b) return;
+    if (begin) {
+        if (m_touching[KeyOf(a, b)]++ > 0) return;
+    } else {
+        auto it = m_touching.find(KeyOf(a, b));
+        if (it == m_touching.end() || --it->second > 0) return;
+        m_touching.erase(it);
+    }
+    ContactEvent e;
+    e.kind = begin ? ContactEvent::Kind::TriggerEnter : ContactEvent::Kind::TriggerExit;
+    e.a = a;
+    e.b = b;
+    e.idA = a->GetInstanceID();
+    e.idB = b->GetInstanceID();
+    e.relativeVelocity = FromBox2D(fa->GetBody()->GetLinearVelocity() - fb->GetBody()->GetLinearVelocity());
+    e.positionA = positionA;
+    e.positionB = positionB;
+    m_events.push_back(e);
+}
+
+void ContactRecorder::TriggerBegin(const b2Fixture* a, const b2Fixture* b, Vector2 positionA, Vector2 positionB) {
+    Trigger(a, b, positionA, positionB, true);
+}
+
+void ContactRecorder::TriggerEnd(const b2Fixture* a, const b2Fixture* b, Vector2 positionA, Vector2 positionB) {
+    Trigger(a, b, positionA, positionB, false);
 }
 
 void ContactRecorder::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {

@@ -28,18 +28,29 @@ struct ContactEvent {
     std::array<float, 2> normalImpulses{};
     std::array<float, 2> tangentImpulses{};
     int pointCount = 0;
+    // Triggers: where the bodies of a and b were when the edge was crossed, on the step's path.
+    Vector2 positionA;
+    Vector2 positionB;
 };
 
 // Box2D listener and filter: records enters and exits per collider pair (a collider made of
-// several fixtures enters once) for dispatch after the step, and applies the layer matrix.
+// several fixtures enters once) for dispatch after the step, and applies the layer matrix. Solid
+// contacts come from Box2D; trigger overlaps from the TriggerSweep, which also hears from here
+// the poses where Box2D solved a contact at a time of impact.
 class ContactRecorder : public b2ContactListener, public b2ContactFilter {
 public:
     explicit ContactRecorder(const uint32_t* layerMasks) : m_masks(layerMasks) {}
 
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
     void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
     bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
+
+    // Overlaps of trigger fixtures, as the sweep finds them; positions are the bodies' at the crossing.
+    void TriggerBegin(const b2Fixture* a, const b2Fixture* b, Vector2 positionA, Vector2 positionB);
+    void TriggerEnd(const b2Fixture* a, const b2Fixture* b, Vector2 positionA, Vector2 positionB);
+    void SetSweep(class TriggerSweep* sweep) { m_sweep = sweep; }
 
     std::vector<ContactEvent> TakeEvents();
     bool hasEvents() const { return !m_events.empty(); }
@@ -59,10 +70,14 @@ private:
     using Pair = std::pair<const void*, const void*>;
     static Pair KeyOf(const Collider2D* a, const Collider2D* b);
     ContactEvent MakeEvent(b2Contact* contact, bool begin) const;
+    void Trigger(const b2Fixture* a, const b2Fixture* b, Vector2 positionA, Vector2 positionB, bool begin);
 
     const uint32_t* m_masks;
+    class TriggerSweep* m_sweep = nullptr;
     std::vector<ContactEvent> m_events;
-    std::vector<std::pair<b2Contact*, size_t>> m_fresh;  // enters of this step, for their impulses
+    // Enters of this Box2D step, for their impulses; a contact's address is only trusted within
+    // the step that began it, since Box2D reuses the memory of contacts that ended.
+    std::vector<std::pair<b2Contact*, size_t>> m_fresh;
     std::unordered_map<Pair, int, PairHash> m_touching;  // touching fixture pairs per collider pair
 };
 

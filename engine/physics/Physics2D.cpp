@@ -59,12 +59,12 @@ private:
     int m_mask;
 };
 
-// Loops are hollow for Box2D and their pieces' boxes miss their inside: ask the outline itself.
+// Edge loops are hollow for Box2D and their edges' boxes miss their inside: ask the outline itself.
 Collider2D* OutlineContaining(Vector2 point, int layerMask) {
     for (Collider2D* c : PhysicsWorld::Instance().colliders()) {
         const auto& fixtures = c->nativeFixtures();
         const bool loop = std::any_of(fixtures.begin(), fixtures.end(),
-                                      [](const b2Fixture* f) { return f->GetType() == b2Shape::e_chain; });
+                                      [](const b2Fixture* f) { return f->GetType() == b2Shape::e_edge; });
         Collider2D* accepted = nullptr;
         if (loop && Accepts(fixtures.front(), layerMask, &accepted) && c->OverlapPoint(point)) return c;
     }

@@ -15,6 +15,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsUnits.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/TriggerSweep.h"
 
 namespace engine {
 
@@ -35,6 +36,8 @@ void PhysicsWorld::Build() {
     m_gravityZ = 0.f;
     m_refilterAll = false;
     m_recorder = std::make_unique<ContactRecorder>(m_masks.data());
+    m_sweep = std::make_unique<TriggerSweep>(*m_recorder);
+    m_recorder->SetSweep(m_sweep.get());
     m_world = std::make_unique<b2World>(PhysicsUnits::ToBox2D(m_gravity));
     // Forces act through every sub-step of a step; Step clears them once at its end.
     m_world->SetAutoClearForces(false);
@@ -128,13 +131,25 @@ void PhysicsWorld::Step(float dt) {
     const int n = SubStepsFor(dt);
     m_lastSubSteps = n;
     m_stepping = true;
-    for (int i = 0; i < n; ++i) m_world->Step(dt / static_cast<float>(n), velocityIterations, positionIterations);
+    for (int i = 0; i < n; ++i) {
+        m_movers.clear();
+        for (Rigidbody2D* rb : m_bodies) {
+            b2Body* b = rb->m_body;
+            if (b && b->GetType() != b2_staticBody && b->IsEnabled() && b->IsAwake()) m_movers.push_back(b);
+        }
+        m_sweep->Begin(m_movers);
+        m_world->Step(dt / static_cast<float>(n), velocityIterations, positionIterations);
+        m_recorder->EndStep();
+        m_sweep->End();
+    }
     m_world->ClearForces();
     m_stepping = false;
-    m_recorder->EndStep();
     PostStep();
     Dispatch();
 }
+
+void PhysicsWorld::ForgetTriggers(const b2Fixture* fixture) { m_sweep->Forget(fixture); }
+void PhysicsWorld::ForgetTriggers(const b2Body* body) { m_sweep->Forget(body); }
 
 void PhysicsWorld::PreStep(float dt) {
     for (Rigidbody2D* b : m_bodies) b->BeforeStep(dt);
@@ -158,7 +173,8 @@ int PhysicsWorld::SubStepsFor(float dt) {
     const Rigidbody2D* which = nullptr;
     for (const Rigidbody2D* rb : m_bodies) {
         const b2Body* b = rb->m_body;
-        if (!b || b->GetType() != b2_dynamicBody || !b->IsEnabled() || !b->IsAwake()) continue;
+        // Box2D clips kinematic bodies' travel as it clips dynamic ones'.
+        if (!b || b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake()) continue;
         const float speed = b->GetLinearVelocity().Length();
         if (speed > fastest) fastest = speed, which = rb;
     }
@@ -246,6 +262,9 @@ void PhysicsWorld::Deliver(const ContactEvent& e, bool sideA) {
     Collider2D* self = sideA ? e.a : e.b;
     Collider2D* other = sideA ? e.b : e.a;
     const Collision2D collision = MakeCollision(e, self, other, sideA);
+    const bool trigger = e.kind == ContactEvent::Kind::TriggerEnter || e.kind == ContactEvent::Kind::TriggerExit;
+    if (Rigidbody2D* rb = self->attachedRigidbody(); rb && trigger)
+        rb->m_triggerCrossing = sideA ? e.positionA : e.positionB;
     // The collider's object hears it, and the body's object when the collider sits on a child.
     GameObject* receivers[2] = {self->gameObject(), nullptr};
     if (Rigidbody2D* rb = self->attachedRigidbody(); rb && rb->gameObject() != receivers[0])

@@ -7,6 +7,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/math/Vector.h"
 
+class b2Body;
+class b2Fixture;
 class b2World;
 
 namespace engine {
@@ -14,6 +16,7 @@ namespace engine {
 class Collider2D;
 class ContactRecorder;
 class Rigidbody2D;
+class TriggerSweep;
 struct ContactEvent;
 
 // The one Box2D world of the runtime. Created on first use; while any body or collider exists it
@@ -21,9 +24,10 @@ struct ContactEvent;
 // scaled time and the step length together set the pace: a smaller fixedDeltaTime with a lower
 // timeScale gives a slow motion with finer steps. Around each step it syncs hand-moved
 // transforms and layer changes into Box2D, splits the step when a body is too fast for one
-// Box2D step (see PhysicsUnits), writes the bodies' poses back, guards against
-// non-finite values and then delivers the recorded contacts to the components, since Box2D
-// forbids changing bodies inside its callbacks.
+// Box2D step (see PhysicsUnits), sweeps the moving bodies against the triggers after every Box2D
+// step (see TriggerSweep), writes the bodies' poses back, guards against non-finite values and
+// then delivers the recorded contacts to the components, since Box2D forbids changing bodies
+// inside its callbacks.
 class PhysicsWorld {
 public:
     static constexpr int velocityIterations = 8;
@@ -52,6 +56,11 @@ public:
     uint32_t LayerMask(int layer) const;
     const uint32_t* layerMasks() const { return m_masks.data(); }
 
+    // Trigger overlaps of the fixture, or of the body's fixtures, end now (they are going away).
+    void ForgetTriggers(const b2Fixture* fixture);
+    void ForgetTriggers(const b2Body* body);
+    const TriggerSweep& triggers() const { return *m_sweep; }
+
     // Colliders that currently have shapes.
     const std::vector<Collider2D*>& colliders() const { return m_colliders; }
 
@@ -76,6 +85,8 @@ private:
 
     std::unique_ptr<b2World> m_world;
     std::unique_ptr<ContactRecorder> m_recorder;
+    std::unique_ptr<TriggerSweep> m_sweep;
+    std::vector<b2Body*> m_movers;  // scratch: bodies that may move in a Box2D step
     std::array<uint32_t, 32> m_masks{};
     std::vector<Collider2D*> m_colliders;
     std::vector<Rigidbody2D*> m_bodies;

@@ -7,7 +7,8 @@ namespace engine {
 
 // Closed outlines given as point paths in the collider's local frame, concave ones included.
 // A convex path of up to 8 points is one polygon. Longer or concave paths become, when solid on
-// a static or kinematic body, a one-sided loop (smooth rolling over the seams, no area); as
+// a static or kinematic body, a loop of two-sided edges (smooth rolling over the seams, no area,
+// and a fast ball cannot end up behind it); as
 // triggers or on dynamic bodies, convex pieces (triangulated, then merged). OverlapPoint tests
 // the outlines themselves (even-odd), so it sees the inside of loops too.
 class PolygonCollider2D : public Collider2D {

@@ -93,7 +93,9 @@ void Rigidbody2D::DestroyBody() {
 void Rigidbody2D::ApplyEnabled() {
     if (!m_body) return;
     const bool on = m_simulated && enabled() && gameObject()->activeInHierarchy();
-    if (m_body->IsEnabled() != on) m_body->SetEnabled(on);
+    if (m_body->IsEnabled() == on) return;
+    if (!on) PhysicsWorld::Instance().ForgetTriggers(m_body);
+    m_body->SetEnabled(on);
 }
 
 void Rigidbody2D::OnEnable() {
@@ -216,7 +218,7 @@ void Rigidbody2D::SetBodyType(BodyType type) {
     m_bodyType = type;
     if (!m_body) return;
     m_body->SetType(ToBox2D(type));
-    // Solid outlines are chains on non-dynamic bodies and convex pieces on dynamic ones.
+    // Solid outlines are edge loops on non-dynamic bodies and convex pieces on dynamic ones.
     if (wasDynamic != (type == BodyType::Dynamic))
         for (Collider2D* c : std::vector<Collider2D*>(m_colliders)) c->Rebuild();
     RefreshMass();

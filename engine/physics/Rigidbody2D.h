@@ -88,6 +88,10 @@ public:
     void ClearNonFinite() { m_hadNonFinite = false; }
     Event<> onNonFinite;
 
+    // Where the body was when it crossed the edge of the trigger whose enter or exit is being
+    // heard: a fast body may have gone on past it within the same step.
+    Vector2 triggerCrossing() const { return m_triggerCrossing; }
+
     b2Body* nativeBody() const { return m_body; }
 
     void OnEnable() override;
@@ -131,6 +135,7 @@ private:
     float m_moveRotation = 0.f;
     Vector2 m_savedVelocity;
     float m_savedAngularVelocity = 0.f;
+    Vector2 m_triggerCrossing;
     Vector2 m_goodPosition;  // pose after the last finite step
     float m_goodAngle = 0.f;
 };

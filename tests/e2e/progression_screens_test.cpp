@@ -61,7 +61,7 @@ protected:
         }
         s.missions[0] = {1, 12, true, false, false};   // claimable, with a surplus for the next level
         s.missions[1] = {3, 0, false, true, true};     // completed
-        s.missions[2] = {0, 4, false, false, false};
+        s.missions[2] = {0, 2, false, false, false};   // under way, half of its first level
         s.missions[5] = {2, 10, true, false, true};    // claimable at its last level
         s.missions[16] = {1, 3, false, false, false};
         s.isMissionsUpdated = startUpReportsMade;

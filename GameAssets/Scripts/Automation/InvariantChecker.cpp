@@ -83,6 +83,8 @@ const char* InvariantChecker::Name(Invariant which) {
             return "jackpot gauge";
         case Invariant::Volumes:
             return "volumes";
+        case Invariant::Buried:
+            return "buried ball";
         case Invariant::Count:
             break;
     }
@@ -136,6 +138,8 @@ void InvariantChecker::CheckAll() {
     }
     std::string what = CheckPopups();
     Report(Invariant::Popups, !what.empty(), what);
+    what = CheckBuried();
+    Report(Invariant::Buried, !what.empty(), what);
     what = CheckCurrentPanel();
     Report(Invariant::CurrentPanel, !what.empty(), what);
     if (--m_framesToRoutineLook <= 0) {
@@ -322,6 +326,13 @@ std::string InvariantChecker::CheckVolumes() const {
     for (const float volume : {d.musicVolume(), d.sfxVolume()})
         if (!(volume >= 0.f && volume <= 1.f)) return Log::Str("music ", d.musicVolume(), ", effects ", d.sfxVolume());
     return "";
+}
+
+std::string InvariantChecker::CheckBuried() const {
+    const GameManager* gm = Find(m_gameManager, m_gameManagerId);
+    const Ball* ball = gm ? gm->m_ball : nullptr;
+    return ball && ball->wasBuried() ? Log::Str("the ball ended its shot ", -ball->height(), " units inside the planet")
+                                     : "";
 }
 
 std::string InvariantChecker::CheckRoutineOwners(const std::unordered_set<const void*>& live) const {

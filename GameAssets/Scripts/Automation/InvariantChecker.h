@@ -19,8 +19,9 @@ namespace Game::Automation {
 // exist and are usable, the stored catalog indexes are valid, at most one popup is shown and the
 // current panel is not a closed one, no timed routine outlives its owner and no tween its target
 // object, the gift wheel's cooldown stays within [0, 4 h] (stored and shown), the jackpot gauge
-// within [0, its rounds], the settings' volumes within [0, 1], and the game answers input again within ten seconds of game time. Each violation is logged as one line with the
-// frame and the state when it begins, and counted; one that persists counts once.
+// within [0, its rounds], the settings' volumes within [0, 1], no shot ends with the ball buried in the planet, and the
+// game answers input again within ten seconds of game time. Each violation is logged as one line with the frame and the
+// state when it begins, and counted; one that persists counts once.
 class InvariantChecker : public engine::Component {
 public:
     enum class Invariant {
@@ -35,6 +36,7 @@ public:
         GiftWheelCooldown,
         JackpotGauge,
         Volumes,
+        Buried,
         Count
     };
     static constexpr float stuckSeconds = 10.f;
@@ -69,6 +71,7 @@ private:
     std::string CheckGiftWheelCooldown() const;
     std::string CheckJackpotGauge() const;
     std::string CheckVolumes() const;
+    std::string CheckBuried() const;
     std::string CheckRoutineOwners(const std::unordered_set<const void*>& live) const;
     std::string CheckTweenTargets(const std::unordered_set<const void*>& live) const;
     bool AnswersInput();

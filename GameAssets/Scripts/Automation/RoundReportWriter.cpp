@@ -127,6 +127,7 @@ void RoundReportWriter::CloseLastEntry() {
 }
 
 const char* RoundReportWriter::StopKind(const GameManager& gm) {
+    if (gm.m_ball && gm.m_ball->wasBuried()) return "Buried";
     if (gm.holeScore() != GameManager::HoleScores::None) return "StopInHole";
     if (gm.gameState() == GameManager::GameState::Playground) return "StopInPlayground";
     if (gm.m_ball && gm.m_ball->isInWater()) return "StopInWater";

@@ -365,7 +365,9 @@ void GameManager::OneMoreChance() {
 }
 
 bool GameManager::ResetGame() {
-    Game::AnalyticsManager::NewDesignEvent("game_end", "time", engine::Time::time() - m_timeAtGameStart, false);
+    // One end per started round: the orbit shot sends no start, so its reset sends no end.
+    if (std::exchange(m_roundStarted, false))
+        Game::AnalyticsManager::NewDesignEvent("game_end", "time", engine::Time::time() - m_timeAtGameStart, false);
     m_totalRotation = 0.f;
     m_lastAngle = 0.f;
     if (feedback) feedback->ResetFeedbacks();

@@ -130,6 +130,7 @@ void GameManager::Start() {
     Ball::onMissionUpdate.Add(this, &GameManager::MissionUpdate);
     Game::Scene::MainScene::UI::JackpotPopup::onMissionUpdate.Add(this, &GameManager::MissionUpdate);
     Game::Scene::MainScene::UI::GiftWheelPopup::onMissionUpdate.Add(this, &GameManager::MissionUpdate);
+    ApplicationManager::onUTCTimeUpdated.Add(this, &GameManager::ReportDaysMissions);
     m_predictionDots.clear();
     if (m_predictionLocalPivot) m_predictionLocalPivot->gameObject()->GetComponentsInChildren(m_predictionDots, true);
     ReportMissionsAtStart();
@@ -174,13 +175,20 @@ void GameManager::BindDebugButtons(bool bind) {
 }
 
 void GameManager::ReportMissionsAtStart() {
+    ReportDaysMissions();
     Game::GameDatas& datas = ApplicationManager::datas();
-    MissionUpdate(kMissionConsecutiveDays, static_cast<int>(datas.consecutiveDaysLaunches()), false);
-    MissionUpdate(kMissionPlayXDay, static_cast<int>(datas.totalDaysLaunches()), false);
     if (datas.isMissionsUpdated()) return;
     MissionUpdate(kMissionUnlockCharacters, datas.unlockedCharacterCount() - 1, false);
     MissionUpdate(kMissionNewPlanet, datas.unlockedWorldCount() - 1, false);
     datas.SetIsMissionsUpdated(true);
+}
+
+// The launch's trusted time counts today's launch after the scene has started: the day missions
+// take the new counts then, not one launch later.
+void GameManager::ReportDaysMissions() {
+    const Game::GameDatas& datas = ApplicationManager::datas();
+    MissionUpdate(kMissionConsecutiveDays, static_cast<int>(datas.consecutiveDaysLaunches()), false);
+    MissionUpdate(kMissionPlayXDay, static_cast<int>(datas.totalDaysLaunches()), false);
 }
 
 void GameManager::UpdateMissionBasketerRequirements() {
@@ -216,6 +224,7 @@ void GameManager::OnDestroy() {
     Ball::onMissionUpdate.RemoveOwner(this);
     Game::Scene::MainScene::UI::JackpotPopup::onMissionUpdate.RemoveOwner(this);
     Game::Scene::MainScene::UI::GiftWheelPopup::onMissionUpdate.RemoveOwner(this);
+    ApplicationManager::onUTCTimeUpdated.Remove(this, &GameManager::ReportDaysMissions);
     // Tweens are matched by address only, so the pivots need not be alive.
     engine::TweenManager::Instance().KillByTarget(m_ballPivot);
     engine::TweenManager::Instance().KillByTarget(m_cameraRig);
@@ -359,6 +368,8 @@ void GameManager::Shoot() {
     } else if (m_gameState == GameState::None) {
         Game::GameDatas& datas = ApplicationManager::datas();
         if (datas.selectedBallId() == 1) MissionUpdate(kMissionGoldenBallShot, 1, true);
+        // Every perfect drive counts, the orbit shot's too; the debug start reports its own.
+        if (m_isPerfectShot && !m_forcePerfect) MissionUpdate(kMissionHitPerfect, 1, true);
         if (m_forcePerfect) {
             StartPerfectGame();
         } else if (m_canOrbitShot()) {
@@ -448,6 +459,7 @@ void GameManager::CommonStart() {
                                                 goal, 0);
     Game::AnalyticsManager::NewDesignEvent("game_start", true, true, false, false);
     m_timeAtGameStart = engine::Time::time();
+    m_roundStarted = true;
     if (!datas.alreadyUsedAGoldenBall() && datas.selectedBallId() == 1) {
         datas.SetAlreadyUsedAGoldenBall(true);
         m_firstGoldenBall = true;

@@ -194,6 +194,7 @@ private:
     void UpdateDistance();
     void UpdatePerfectShotFire();
     void ReportMissionsAtStart();
+    void ReportDaysMissions();
     void SubscribeBall();
     void BindDebugButtons(bool bind);
     void TurnHoleAwayFromBall(PlaygroundMesh* playground);
@@ -234,6 +235,7 @@ private:
     float m_puttAngle = 0.f;  // the putted ball's angle from the tee at the last physics step
     float m_shotAngle = 0.f;
     float m_timeAtGameStart = 0.f;
+    bool m_roundStarted = false;  // "game_start" sent and its "game_end" not yet
     int m_distance = 0;
     bool m_forcePerfect = false;
     float m_speedMultiplier = 1.f;

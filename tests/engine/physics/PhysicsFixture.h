@@ -49,13 +49,18 @@ protected:
         return std::make_shared<PhysicsMaterial2D>(friction, bounciness);
     }
     // A static polygon ground whose top edge is y = 0 between x = -20 and 20, with a notch
-    // below the surface so the outline is concave (built as a one-sided loop).
+    // below the surface so the outline is concave (built as a loop of two-sided edges).
     static PolygonCollider2D* Ground(float bounciness = 0.f, int layer = 0, float thickness = 2.f) {
         GameObject* go = GameObject::Create("ground");
         go->SetLayer(layer);
         auto* poly = go->AddComponent<PolygonCollider2D>();
-        poly->SetPath(0, {{-20.f, -thickness}, {-1.f, -thickness}, {0.f, -thickness * 0.5f}, {1.f, -thickness},
-                          {20.f, -thickness}, {20.f, 0.f}, {-20.f, 0.f}});
+        poly->SetPath(0, {{-20.f, -thickness},
+                          {-1.f, -thickness},
+                          {0.f, -thickness * 0.5f},
+                          {1.f, -thickness},
+                          {20.f, -thickness},
+                          {20.f, 0.f},
+                          {-20.f, 0.f}});
         poly->SetSharedMaterial(Material(bounciness));
         return poly;
     }

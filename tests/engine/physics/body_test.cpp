@@ -137,7 +137,7 @@ TEST_F(PhysicsTest, ConcavePathBecomesSolidOutlineOrConvexPieces) {
                   {{-3.f, 0.f}, {3.f, 0.f}, {3.f, 4.f}, {2.f, 4.f}, {2.f, 1.f}, {-2.f, 1.f}, {-2.f, 4.f}, {-3.f, 4.f}});
     EXPECT_EQ(poly->pathCount(), 2);  // path 0 keeps the default square, inside the floor
     poly->SetPath(0, {});
-    EXPECT_EQ(poly->shapeCount(), 1);  // one loop
+    EXPECT_EQ(poly->shapeCount(), 8);  // one loop of two-sided edges, one a side
     Rigidbody2D* ball = Ball({0.f, 6.f});
     Frames(100);
     EXPECT_NEAR(ball->position().y, 1.25f, 0.05f);

@@ -37,7 +37,9 @@ TEST_F(PhysicsTest, FastBallNeverTunnelsThroughThinGround) {
                             {1500.f, 90.f, 1.f / 60.f},
                             {4000.f, 90.f, 0.02f},
                             {1500.f, 20.f, 1.f / 60.f},
-                            {4000.f, 8.f, 0.02f}}) {
+                            {4000.f, 8.f, 0.02f},
+                            {5710.f, 90.f, 1.f / 60.f},
+                            {5710.f, 5.f, 1.f / 60.f}}) {
         SetUp();
         Time::fixedDeltaTime = shot.dt;
         Ground(0.f, 0, 0.05f);

@@ -3,6 +3,7 @@
 
 #include "BallFixture.h"
 #include "World/PlaygroundMesh.h"
+#include "engine/core/Log.h"
 
 namespace balltest {
 namespace {
@@ -217,6 +218,65 @@ TEST_F(BallTest, ASlowMotionAreaZoomsOutAndClearsSlowMoAtTheEnd) {
     RunUntil([&] { return !ball->isSlowMo; }, 2000);
     EXPECT_FALSE(ball->isSlowMo);
     EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime, 0.02f);
+}
+
+// The net under solid ground: a ball found deep inside the planet ends its shot there, as an
+// error, and is marked buried until the next shot.
+TEST_F(BallTest, ABallDeepInsideThePlanetEndsTheShotAsBuried) {
+    MakeBall({0.f, -15.f}, {30.f, 0.f});
+    ball->Play(false);
+    const int errors = engine::Log::CountOf(engine::Log::Level::Error);
+    RunUntil([&] { return !log.empty(); }, 10);
+    EXPECT_EQ(log, (std::vector<const char*>{"stop"}));
+    EXPECT_TRUE(ball->wasBuried());
+    EXPECT_EQ(engine::Log::CountOf(engine::Log::Level::Error), errors + 1);
+    ball->ResetBall();
+    EXPECT_FALSE(ball->wasBuried());
+}
+
+// However fast it flies, a ball that crosses a cup stops in it, at the edge where it went in.
+TEST_F(BallTest, AFastBallStopsInTheCupWhereItEnteredIt) {
+    for (const float speed : {20.f, 300.f, 1500.f}) {
+        SCOPED_TRACE(speed);
+        TearDown();
+        SetUp();
+        missions.clear();
+        engine::Physics2D::SetGravity({0.f, 0.f});
+        Ground(Type::Hole, 4.85f, -0.15f, 5.15f, 0.15f, 0.f, true);
+        MakeBall({0.f, 0.f}, {speed, 0.f});
+        ball->Play(false);
+        RunUntil([&] { return !ball->isPlaying(); }, 100);
+        ASSERT_FALSE(ball->isPlaying());
+        EXPECT_EQ(missions.size(), 1u);
+        EXPECT_NEAR(body()->position().x, 4.85f - 0.1f, 0.02f);
+    }
+}
+
+// Boot sets the step from the frame rate; a slow motion, from a smash or an area, must hand back
+// that step, not a fixed one of its own.
+TEST_F(BallTest, ASlowMotionRestoresTheStepThatWasInEffect) {
+    struct Case {
+        bool area;
+        float step;
+    };
+    for (const Case c : {Case{false, 1.f / 60.f}, Case{true, 1.f / 60.f}, Case{false, 1.f / 30.f}, Case{true, 0.02f}}) {
+        SCOPED_TRACE(std::string(c.area ? "area" : "smash") + " at " + std::to_string(c.step));
+        TearDown();
+        SetUp();
+        DriveTweens();
+        engine::Time::fixedDeltaTime = c.step;
+        if (c.area)
+            Ground(Type::SlowMo, 1.f, 10.f, 3.f, 14.f, 0.f, true);
+        else
+            Ground(Type::Obstacle, 2.f, 10.f, 3.f, 14.f, 1.f);
+        MakeBall({0.f, 12.f}, {15.f, 0.f});
+        ball->Play(true);
+        RunUntil([] { return engine::Time::fixedDeltaTime < 0.01f; }, 50);
+        ASSERT_LT(engine::Time::fixedDeltaTime, 0.01f);
+        RunUntil([] { return engine::Time::timeScale == 1.f; }, 4000);
+        for (int i = 0; i < 100; ++i) Frame();
+        EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime, c.step);
+    }
 }
 
 TEST_F(BallTest, SquashFollowsTheSquaredSpeedUpToTheCap) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "ConfigTestFiles.h"
@@ -105,6 +108,24 @@ TEST_F(AuthoredAssets, EveryMissionTextNamesItsQuantityOnce) {
         if (first != std::string::npos) {
             EXPECT_EQ(text.find("{0}", first + 3), std::string::npos) << text;
         }
+    }
+}
+
+// The sniper's quantity is also the distance a hole must be made from, and a ball rests at most
+// about four fifths of a green's length from its hole: every level fits on every planet, so the
+// mission can move past its first level wherever the player plays.
+TEST_F(AuthoredAssets, EverySniperDistanceFitsOnTheGreensOfEveryPlanet) {
+    const auto& levels = assets.missions.at(static_cast<size_t>(MissionType::sniper)).levels;
+    ASSERT_FALSE(levels.empty());
+    for (const auto& planet : assets.planets) {
+        std::ifstream in(AuthoredDataDir() + "/Planets/" + planet.templateName + ".json");
+        const auto file = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(file.contains("greens")) << planet.templateName;
+        float longest = 0.f;
+        for (const auto& green : file["greens"])
+            longest = std::max(longest, green.value("angle", 0.f) * 0.017453292f * green.value("endRadius", 0.f));
+        for (const auto& level : levels)
+            EXPECT_LT(static_cast<float>(level.quantity), longest * 0.8f) << planet.templateName;
     }
 }
 

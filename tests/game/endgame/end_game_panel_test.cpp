@@ -355,6 +355,61 @@ TEST_F(EndGameTest, AnyPressesPayTheRoundOnceAndLeadToTheNextRound) {
     }
 }
 
+// The back action takes the processing popup down and then collects while the triple video still
+// plays: a video watched to its end afterwards pays the other two thirds once and is reported
+// once, whether it ends while this round's panel goes or after the next round's has opened.
+TEST_F(EndGameTest, ATripleVideoWatchedAfterBackCollectedStillPaysThreeTimesOnce) {
+    for (const bool nextRoundFirst : {false, true}) {
+        SCOPED_TRACE(nextRoundFirst ? "ends during the next round's panel" : "ends as this panel goes");
+        TearDown();
+        SetUp();
+        engine::AnalyticsSdk::Initialize();
+        BuildWorld();
+        EnableVideos();
+        std::function<void(bool)> finish;
+        AdsManagement::SimulatedMediationSdk::Instance()->presenter =
+            [&](const std::string&, std::function<void(bool)> done) { finish = std::move(done); };
+        const uint64_t before = datas().coins();
+        EndGamePanel* panel = Open(10, 300, HS::None, ET::Fair);
+        ASSERT_NE(panel, nullptr);
+        Seconds(0.6);
+        Tap(panel->m_collectCoinsRewardButton);
+        ASSERT_TRUE(FramesUntil([&] { return finish != nullptr; }, 2.0));
+        ui().Back();
+        ui().Back();
+        EXPECT_EQ(datas().coins(), before + 300) << "the back action collects what is shown";
+        EXPECT_FALSE(scene().rewardedShown);
+        uint64_t next = 0;
+        if (nextRoundFirst) {
+            EXPECT_TRUE(BackHome());
+            Seconds(1.0);
+            Open(10, 50, HS::None, ET::Fair);
+            Seconds(0.6);
+            next = 50;
+        }
+        auto done = std::move(finish);
+        done(true);
+        Frames(1);
+        EXPECT_EQ(datas().coins(), before + 900);
+        if (nextRoundFirst) {
+            Tap(panel->m_collectCoinsButton);  // the new round's own coins, at x1
+            EXPECT_EQ(datas().coins(), before + 900 + next);
+        } else {
+            EXPECT_TRUE(scene().rewardedShown);
+        }
+        EXPECT_TRUE(BackHome());
+        Seconds(1.0);
+        EXPECT_EQ(datas().coins(), before + 900 + next);
+        std::vector<std::string> ends;
+        std::ifstream sdk(m_dir / "analytics_sdk.jsonl");
+        for (std::string line; std::getline(sdk, line);)
+            if (nlohmann::json::parse(line, nullptr, false).value("event", "") == "ads:rewarded:triple_collect:end")
+                ends.push_back(line);
+        EXPECT_EQ(ends.size(), 1u);
+        engine::AnalyticsSdk::Shutdown();
+    }
+}
+
 TEST_F(EndGameTest, AnAbandonedVideoGivesTheChoiceBack) {
     BuildWorld();
     EnableVideos();

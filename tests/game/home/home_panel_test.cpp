@@ -6,7 +6,10 @@
 #include "Helpers/MathHelper.h"
 #include "Scene/MainScene/UI/Panels/DebugPanel.h"
 #include "Scene/MainScene/UI/Popup/DailyGiftPopup.h"
+#include "Scene/MainScene/UI/Popup/GiftWheel/GiftWheelPopup.h"
+#include "Scene/MainScene/UI/Popup/OfflineEarningNotificationPopup.h"
 #include "Scene/MainScene/UI/Popup/OfflineEarningsPopup.h"
+#include "Types/GiftType.h"
 #include "UI/AUIManager.h"
 #include "UI/AUIPopup.h"
 #include "UI/PushButton.h"
@@ -21,7 +24,9 @@ namespace {
 using Game::ApplicationManager;
 using Game::Helpers::MathHelper;
 using Game::Scene::MainScene::UI::DailyGiftPopup;
+using Game::Scene::MainScene::UI::GiftWheelPopup;
 using Game::Scene::MainScene::UI::MainPanel;
+using Game::Scene::MainScene::UI::OfflineEarningNotificationPopup;
 using Game::Scene::MainScene::UI::OfflineEarningsPopup;
 using Game::UI::UIShopButton;
 constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
@@ -233,6 +238,97 @@ TEST_F(HomeTest, TheDailyGiftClosedByBackStillShowsInTheBalances) {
     EXPECT_EQ(panel->m_diamondText->text(), "100");
     EXPECT_EQ(panel->m_coinText->text(), "10.0K");
     EXPECT_TRUE(strength()->isEnabled());
+}
+
+// The other way round: offline earnings on show, unpaid, when a new day arrives with the trusted
+// time of a return. The gift waits for that popup and for the reminder question its closing asks;
+// the balances count the gift at its Collect; and the amount left unpaid is offered again after
+// the gift.
+TEST_F(HomeTest, ANewDayOverOfflineEarningsWaitsAndTheUnpaidAmountComesBackAfterTheGift) {
+    datas().SetFirstTimeOEPopup(true);
+    ApplicationManager::needOfflineEarningCheck = true;
+    ApplicationManager::timeSinceLastAppQuit = 10 * 3600;
+    Build();
+    Game::UI::AUIManager& ui = *gm->m_mainSceneManager->m_UIManager;
+    auto* gift = ui.GetPopup<DailyGiftPopup>();
+    auto* offline = ui.GetPopup<OfflineEarningsPopup>();
+    auto* question = ui.GetPopup<OfflineEarningNotificationPopup>();
+    Seconds(1.0);
+    ASSERT_TRUE(offline->gameObject()->activeInHierarchy());
+    const uint64_t amount = offline->coinGain();
+    ASSERT_GT(amount, 0u);
+
+    // Back from elsewhere on a new day: what a successful check raises.
+    ApplicationManager::newDay = true;
+    ApplicationManager::needOfflineEarningCheck = true;
+    ApplicationManager::onUTCTimeUpdated.Invoke();
+    Frames(2);
+    EXPECT_TRUE(offline->gameObject()->activeInHierarchy());
+    EXPECT_EQ(offline->coinGain(), amount);
+    EXPECT_FALSE(gift->gameObject()->activeInHierarchy());
+    EXPECT_EQ(datas().diamonds(), 0) << "not granted while it waits";
+
+    ui.Back();  // closed unpaid
+    Frames(2);
+    EXPECT_TRUE(question->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(gift->gameObject()->activeInHierarchy()) << "the question is never asked beside the gift";
+    question->declineButton()->onClick.Invoke();
+    Frames(2);
+    ASSERT_TRUE(gift->gameObject()->activeInHierarchy());
+    EXPECT_EQ(datas().diamonds(), 100);
+    EXPECT_EQ(panel->m_diamondText->text(), "0");
+    EXPECT_EQ(panel->m_coinText->text(), "0");
+
+    Seconds(0.6);
+    Press(gift->m_closeAnimButton);
+    EXPECT_EQ(panel->m_diamondText->text(), "100");
+    ASSERT_TRUE(FramesUntil([&] { return !gift->gameObject()->activeInHierarchy(); }, 2.0));
+    Frames(2);
+    ASSERT_TRUE(offline->gameObject()->activeInHierarchy()) << "the unpaid amount is offered again";
+    EXPECT_EQ(offline->coinGain(), amount);
+    ASSERT_TRUE(FramesUntil([&] { return offline->m_collectCoinsButton->isInteractable(); }, 5.0));
+    offline->OnCollectCoins();
+    EXPECT_EQ(datas().coins(), 10'000u + amount);
+    EXPECT_FALSE(ApplicationManager::needOfflineEarningCheck);
+    Seconds(2.0);
+    panel->ResetGame();  // the next round home: nothing is offered twice
+    Frames(2);
+    EXPECT_FALSE(offline->gameObject()->activeInHierarchy());
+    EXPECT_EQ(datas().coins(), 10'000u + amount);
+}
+
+// A new day while the gift wheel spins: the wheel is not closed under the spin, and the daily
+// gift follows it, counted in the balances at its Collect.
+TEST_F(HomeTest, ANewDayDuringAGiftWheelSpinWaitsForTheWheel) {
+    settings().wheelGifts.assign(8, {Game::Types::GiftType::Gold, 100});
+    Build();
+    ApplicationManager::utcInitialized = true;
+    ApplicationManager::utcLaunchTime = 1'767'268'800;  // 2026-01-01 12:00 UTC
+    Game::UI::AUIManager& ui = *gm->m_mainSceneManager->m_UIManager;
+    auto* gift = ui.GetPopup<DailyGiftPopup>();
+    gm->m_mainSceneManager->OpenGiftWheelPopup();
+    Frames(2);
+    auto* wheel = ui.GetPopup<GiftWheelPopup>();
+    wheel->Spin();
+    Seconds(0.5);
+    ASSERT_TRUE(wheel->isSpinning());
+    ApplicationManager::newDay = true;
+    ApplicationManager::onUTCTimeUpdated.Invoke();
+    Frames(2);
+    EXPECT_TRUE(wheel->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(wheel->isSpinning());
+    EXPECT_FALSE(gift->gameObject()->activeInHierarchy());
+
+    ASSERT_TRUE(FramesUntil([&] { return wheel->m_collectButton->isInteractable(); }, 8.0));
+    wheel->Collect();
+    ASSERT_TRUE(FramesUntil([&] { return gift->gameObject()->activeInHierarchy(); }, 3.0));
+    EXPECT_EQ(datas().coins(), 10'100u);
+    EXPECT_EQ(panel->m_coinText->text(), "100") << "the wheel's gift shows, the daily gift waits for Collect";
+    EXPECT_EQ(panel->m_diamondText->text(), "0");
+    Seconds(0.6);
+    Press(gift->m_closeAnimButton);
+    EXPECT_EQ(panel->m_coinText->text(), "10.1K");
+    EXPECT_EQ(panel->m_diamondText->text(), "100");
 }
 
 // A planet change from the club house or the planet-quit popup leaves the upgrade buttons shown:

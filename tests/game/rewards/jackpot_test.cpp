@@ -76,6 +76,7 @@ TEST_F(JackpotTest, TheLeverEmptiesTheGaugeOncePerVideoAndTheStripStopsOnTheDraw
     ASSERT_TRUE(FramesUntil([&] { return jackpot->hasPlayedJackpot(); }, 3.0));
     EXPECT_EQ(datas().jackpotProgression(), 0);
     EXPECT_EQ(pulls, 1);
+    EXPECT_TRUE(scene().rewardedShown) << "a pulled lever is a paid video";
     EXPECT_EQ(datas().GetMissionProgression(5), 1);  // use_jackpot, through the round controller
     jackpot->OnJackpotRewardedEnd(AdsManagement::RewardedVideoEvent::Rewarded);  // a late second reward
     EXPECT_EQ(pulls, 1);
@@ -144,7 +145,8 @@ TEST_F(JackpotTest, ClosingMidSpinKeepsThePullAndNoVideoLeavesOnlyTheCloseButton
 }
 
 // Closed while its video plays: the lever is not pulled (the end-of-round panel has already been
-// told), but a video watched to its end still counts as shown, once.
+// told); a video watched to its end is still reported, once, but as it paid nothing it does not
+// hold the rating prompt back as a paid video would.
 TEST_F(JackpotTest, AVideoWatchedAfterThePopupClosedIsReportedOnceAndPullsNothing) {
     engine::AnalyticsSdk::Initialize();
     datas().SetJackpotProgression(settings().gamesForJackpot);
@@ -157,7 +159,7 @@ TEST_F(JackpotTest, AVideoWatchedAfterThePopupClosedIsReportedOnceAndPullsNothin
     ASSERT_FALSE(scene().rewardedShown);
     FinishVideo(true);
     Frames(1);
-    EXPECT_TRUE(scene().rewardedShown);
+    EXPECT_FALSE(scene().rewardedShown);
     EXPECT_EQ(SdkEvents("ads:rewarded:jackpot:"),
               (std::vector<std::string>{"ads:rewarded:jackpot:start", "ads:rewarded:jackpot:end"}));
     EXPECT_FALSE(jackpot->hasPlayedJackpot());

@@ -5,6 +5,7 @@
 #include "Game/FeedbackManager.h"
 #include "Game/GolferTeeBall.h"
 #include "RoundFixture.h"
+#include "Types/MissionType.h"
 #include "UI/UISounds.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -45,7 +46,8 @@ TEST(DriveRules, PerfectWindowIsStrict) {
     const struct {
         float angle;
         bool perfect;
-    } cases[] = {{28.f, false}, {34.f, false}, {28.001f, true}, {33.999f, true}, {31.f, true}, {27.9f, false}, {34.1f, false}};
+    } cases[] = {{28.f, false}, {34.f, false},  {28.001f, true}, {33.999f, true},
+                 {31.f, true},  {27.9f, false}, {34.1f, false}};
     for (const auto& c : cases) EXPECT_EQ(GameManager::IsPerfectAngle(c.angle, 28.f, 34.f), c.perfect) << c.angle;
 }
 
@@ -96,6 +98,60 @@ TEST_F(RoundTest, TapAtTheWindowEdgesIsNotPerfect) {
         gm->StopGame();
         Seconds(1.0);  // the scene controller resets the round after the end delay
     }
+}
+
+// The perfect-shots mission moves by one for each perfect drive, whichever way it starts, and
+// never for a plain one.
+TEST_F(RoundTest, EveryPerfectDriveMovesThePerfectShotsMissionOnce) {
+    nextRoundAtGameOver = true;
+    BuildWorld();
+    const int mission = static_cast<int>(Game::Types::MissionType::hit_perfect);
+    const struct {
+        const char* name;
+        float angle;
+        void (GameManager::*force)();
+        int added;
+    } cases[] = {{"plain tap", 20.f, nullptr, 0},
+                 {"perfect tap", 31.f, nullptr, 1},
+                 {"debug perfect start", 0.f, &GameManager::ForcePerfectGame, 1},
+                 {"orbit shot", 0.f, &GameManager::ForceOrbitShot, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = datas().GetMissionProgression(mission);
+        Seconds(0.6);
+        if (c.force)
+            (gm->*c.force)();  // the controller taps by itself inside the window
+        else
+            TapAt(c.angle);
+        ASSERT_TRUE(FramesUntil(
+            [&] { return gm->gameState() == GameManager::GameState::Fairway || gm->isPlayingOrbitalShot(); }, 6.0));
+        EXPECT_EQ(datas().GetMissionProgression(mission) - before, c.added);
+        if (gm->isPlayingOrbitalShot()) {
+            gm->StopOrbit();
+            gm->m_mainSceneManager->ResetGame();
+        } else {
+            gm->StopGame();
+        }
+        Seconds(1.0);
+        EXPECT_EQ(datas().GetMissionProgression(mission) - before, c.added) << "nothing more until the next drive";
+    }
+}
+
+// The launch's trusted time answers after the round controller has started; the day missions take
+// the day counts it leaves, at once rather than at the next launch.
+TEST_F(RoundTest, TheDayMissionsFollowTheCountsOfTheTrustedTime) {
+    BuildWorld();
+    const int consecutive = static_cast<int>(Game::Types::MissionType::consecutive_days);
+    const int total = static_cast<int>(Game::Types::MissionType::play_x_day);
+    EXPECT_EQ(datas().GetMissionProgression(consecutive), 0);
+    datas().SetConsecutiveDaysLaunches(3);
+    datas().SetTotalDaysLaunches(5);
+    Game::ApplicationManager::onUTCTimeUpdated.Invoke();
+    EXPECT_EQ(datas().GetMissionProgression(consecutive), 3);
+    EXPECT_EQ(datas().GetMissionProgression(total), 5);
+    datas().SetConsecutiveDaysLaunches(1);  // a day missed: the mission keeps its best run
+    Game::ApplicationManager::onUTCTimeUpdated.Invoke();
+    EXPECT_EQ(datas().GetMissionProgression(consecutive), 3);
 }
 
 // The tap sounds the gauge: the perfect sound inside the window, the other one outside it.
@@ -187,7 +243,8 @@ TEST_F(RoundTest, GravityPointsAtThePlanetCentreAtEveryStepOfADrive) {
     BuildWorld();
     auto* probe = engine::GameObject::Create("Probe")->AddComponent<GravityProbe>();
     probe->gm = gm;
-    Drive(31.f);
+    // A drive that ends on the fairway (at 31 degrees the ball drops into a cup on its way).
+    Drive(30.f);
     ASSERT_TRUE(FramesUntil([&] { return !gm->isPlaying(); }, 90.0)) << "the drive never ended";
     EXPECT_GT(probe->fairwaySteps, 50);
     EXPECT_LT(probe->worstError, 0.5f);

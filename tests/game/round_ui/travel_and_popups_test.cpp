@@ -1,6 +1,9 @@
 // The travel prompts (orbit, planet quit) and the small popups of the main scene.
-#include "RoundUIFixture.h"
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "Game/WordAnimator.h"
+#include "RoundUIFixture.h"
 #include "Scene/MainScene/UI/Panels/OrbitPanel.h"
 #include "Scene/MainScene/UI/Popup/CharacterUnlockPopup.h"
 #include "Scene/MainScene/UI/Popup/DailyGiftPopup.h"
@@ -66,6 +69,40 @@ TEST_F(TravelAndPopupsTest, OrbitPromptOnlyBelowTheLastPlanetAndItIgnoresTheBack
         EXPECT_TRUE(datas().IsWorldUnlocked(1));
         EXPECT_FALSE(Shown(orbit));
     }
+}
+
+// Analytics pair each round's start with one end: a round, then an orbit shot that stays and
+// one that travels, send one "game_start" and one "game_end".
+TEST_F(TravelAndPopupsTest, EachRoundSendsOneStartAndOneEndAndTheOrbitShotNeither) {
+    auto count = [this](const std::string& name) {
+        int n = 0;
+        std::ifstream in(m_dir / "analytics_engine.jsonl");
+        for (std::string line; std::getline(in, line);)
+            if (nlohmann::json::parse(line, nullptr, false).value("event", "") == name) ++n;
+        return n;
+    };
+    Drive(20.f);
+    gm->StopGame();
+    Seconds(2.0);
+    ASSERT_EQ(count("game_start"), 1);
+    ASSERT_EQ(count("game_end"), 1);
+    for (const bool travel : {false, true}) {
+        SCOPED_TRACE(travel ? "travel" : "stay");
+        OrbitShot();
+        Seconds(12.0);
+        auto* orbit = Panel<MS::OrbitPanel>();
+        ASSERT_TRUE(Shown(orbit));
+        Click(travel ? orbit->m_nextWorldButton : orbit->m_currentWorldButton);
+        ASSERT_TRUE(FramesUntil([&] { return gm->gameState() == GameManager::GameState::None && !Shown(orbit); }, 5.0));
+        Seconds(1.0);
+        EXPECT_EQ(count("game_start"), 1);
+        EXPECT_EQ(count("game_end"), 1);
+    }
+    Drive(20.f);
+    gm->StopGame();
+    Seconds(2.0);
+    EXPECT_EQ(count("game_start"), 2);
+    EXPECT_EQ(count("game_end"), 2);
 }
 
 TEST_F(TravelAndPopupsTest, PlanetQuitDeclineChangesNothingAndEachPlanetGetsItsBody) {

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ApplicationManager.h"
@@ -28,7 +29,7 @@
 namespace shelltest {
 
 // A time service whose answer the test chooses: timestamp.php answers the contents of now.txt
-// with the status in status.txt.
+// with the status in status.txt, one line of each per request while more than one is left.
 class FakeTimeService {
 public:
     FakeTimeService() : m_root(MakeRoot()), m_server(m_root.string()) {}
@@ -43,6 +44,15 @@ public:
         std::ofstream out(m_root / "now.txt");
         for (uint32_t a : answers) out << a << "\n";
     }
+    // The same with a status per request (the body of a failed one is left empty).
+    void StatusesInTurn(const std::vector<std::pair<int, uint32_t>>& answers) {
+        std::ofstream status(m_root / "status.txt");
+        std::ofstream out(m_root / "now.txt");
+        for (const auto& [code, now] : answers) {
+            status << code << "\n";
+            out << (code == 200 ? std::to_string(now) : std::string("-")) << "\n";
+        }
+    }
     std::string url() const { return m_server.url(); }
 
 private:
@@ -50,11 +60,12 @@ private:
         const auto root = std::filesystem::temp_directory_path() / ("planetee_time_" + std::to_string(::getpid()));
         std::filesystem::create_directories(root);
         std::ofstream(root / "timestamp.php")
-            << "<?php http_response_code((int)file_get_contents(__DIR__.'/status.txt'));"
-               " header('Content-Type: text/plain'); $f = __DIR__.'/now.txt';"
-               " $lines = file($f, FILE_IGNORE_NEW_LINES | FILE_SKIP_EMPTY_LINES);"
+            << "<?php function turn($f) { $lines = file($f, FILE_IGNORE_NEW_LINES | FILE_SKIP_EMPTY_LINES);"
                " if (count($lines) > 1) { file_put_contents($f, implode(\"\\n\", array_slice($lines, 1)).\"\\n\"); }"
-               " echo count($lines) > 0 ? $lines[0] : '';";
+               " return count($lines) > 0 ? $lines[0] : ''; }"
+               " http_response_code((int)turn(__DIR__.'/status.txt'));"
+               " header('Content-Type: text/plain'); $now = turn(__DIR__.'/now.txt');"
+               " echo $now === '-' ? '' : $now;";
         std::ofstream(root / "status.txt") << 200;
         std::ofstream(root / "now.txt") << 0;
         return root;

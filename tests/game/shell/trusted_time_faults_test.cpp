@@ -2,8 +2,12 @@
 // ahead: no crash, no negative or oversized span, no day or gift counted twice.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <limits>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "ShellFixture.h"
 #include "engine/core/Log.h"
@@ -172,7 +176,7 @@ TEST_F(TrustedTimeTest, OfflineEarningsOnShowKeepTheirTimeAcrossChecks) {
     Answer(Utc(2026, 5, 5, 5));
     Run(m_app->CheckAppFocusTimes());
     EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit, 4 * 3600);
-    EXPECT_FALSE(ApplicationManager::needOfflineEarningCheck) << "the shown amount is not evaluated again";
+    EXPECT_TRUE(ApplicationManager::needOfflineEarningCheck) << "the same amount is offered again if it goes unpaid";
     EXPECT_EQ(d.lastApplicationQuitTime(), Utc(2026, 5, 5, 6));
 }
 
@@ -203,20 +207,129 @@ TEST_F(TrustedTimeTest, AnAnswerFarFromTheStoredTimesCountsOnlyWhenASecondAgrees
     d.SetLastApplicationLaunchTime(Utc(2026, 3, 1));
     d.SetLastApplicationQuitTime(Utc(2026, 3, 1, 14));
     d.SetLastDailyGiftTime(Utc(2026, 3, 1, 9));
-    // A wrong answer decades ahead, then the right one.
+    // A wrong answer decades ahead, then the right one: the second does not confirm the first,
+    // and, close to the stored times, it stands on its own.
     m_service.AnswerInTurn({Utc(2100, 1, 1), Utc(2026, 3, 2)});
     Run(m_app->CheckAppLaunchTimes());
-    EXPECT_FALSE(ApplicationManager::utcInitialized);
-    EXPECT_FALSE(ApplicationManager::newDay);
-    EXPECT_EQ(d.lastApplicationLaunchTime(), Utc(2026, 3, 1));
+    EXPECT_TRUE(ApplicationManager::utcInitialized);
+    EXPECT_NEAR(static_cast<double>(ApplicationManager::utcTime()), static_cast<double>(Utc(2026, 3, 2)), 5.0);
+    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit, 22 * 3600);
     EXPECT_EQ(d.lastDailyGiftTime(), Utc(2026, 3, 1, 9));
+    EXPECT_EQ(GrantIfNewDay(), 1);
 
-    // Days away is ordinary when two answers agree: the gift of the new day.
-    m_service.AnswerInTurn({Utc(2026, 3, 9)});
+    // Confirmed by a second answer, it counts: the far-ahead answer the service keeps giving.
+    ApplicationManager::utcInitialized = false;
+    m_service.AnswerInTurn({Utc(2100, 1, 1)});
     Run(m_app->CheckAppLaunchTimes());
     EXPECT_TRUE(ApplicationManager::utcInitialized);
-    EXPECT_EQ(GrantIfNewDay(), 1);
-    EXPECT_NEAR(static_cast<double>(ApplicationManager::utcTime()), static_cast<double>(Utc(2026, 3, 9)), 5.0);
+    EXPECT_NEAR(static_cast<double>(ApplicationManager::utcTime()), static_cast<double>(Utc(2100, 1, 1)), 5.0);
+}
+
+// Players come back after days or months: one answer later than the stored times by up to about a
+// year is trusted at once (a second request would get the disagreeing answer queued behind it).
+// Further ahead, or days before a stored time, it needs the second.
+TEST_F(TrustedTimeTest, AReturnAfterDaysOrMonthsIsTrustedAtOnce) {
+    const uint32_t left = Utc(2026, 3, 1, 14);
+    const struct {
+        const char* name;
+        uint32_t answer;
+        bool atOnce;
+    } cases[] = {
+        {"three days later", Utc(2026, 3, 4), true},          {"five months later", Utc(2026, 8, 1), true},
+        {"eleven months later", Utc(2027, 2, 1), true},       {"two years later", Utc(2028, 3, 1), false},
+        {"a week before the leave", Utc(2026, 2, 22), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Game::GameDatas& d = *m_app->m_gameDatas;
+        d.SetLastApplicationLaunchTime(Utc(2026, 3, 1));
+        d.SetLastApplicationQuitTime(left);
+        d.SetLastDailyGiftTime(Utc(2026, 3, 1, 9));
+        const uint32_t other = Utc(2030, 6, 6);
+        m_service.AnswerInTurn({c.answer, other});
+        Run(m_app->CheckAppLaunchTimes());
+        ASSERT_TRUE(ApplicationManager::utcInitialized);
+        const uint32_t trusted = c.atOnce ? c.answer : other;
+        EXPECT_NEAR(static_cast<double>(ApplicationManager::utcTime()), static_cast<double>(trusted), 5.0);
+        if (c.atOnce) {
+            EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit,
+                      static_cast<int64_t>(c.answer) - static_cast<int64_t>(left));
+        }
+    }
+}
+
+// A confirming request that fails is asked again, so one lost request never leaves the session
+// untrusted: no gift, no offline earnings, no leave time stored.
+TEST_F(TrustedTimeTest, AFailedConfirmingRequestIsAskedAgain) {
+    Game::GameDatas& d = *m_app->m_gameDatas;
+    d.SetLastApplicationLaunchTime(Utc(2026, 3, 1));
+    d.SetLastApplicationQuitTime(Utc(2026, 3, 1, 14));
+    d.SetLastDailyGiftTime(Utc(2026, 3, 1, 9));
+    const uint32_t back = Utc(2028, 3, 5);  // back after two years: it needs a second answer
+    m_service.StatusesInTurn({{200, back}, {500, 0}, {200, back + 3}});
+    auto h = m_app->StartCoroutine(m_app->CheckAppLaunchTimes());
+    bool done = false;
+    for (int i = 0; i < 400 && !done; ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        done = !engine::Runtime::Instance().routines().IsRunning(h.id);
+    }
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(ApplicationManager::utcInitialized);
+    EXPECT_NEAR(static_cast<double>(ApplicationManager::utcTime()), static_cast<double>(back), 10.0);
+    EXPECT_TRUE(ApplicationManager::newDay);
+    EXPECT_TRUE(ApplicationManager::needOfflineEarningCheck);
+    m_app->SetupOffineEarningValues();
+    EXPECT_GE(d.lastApplicationQuitTime(), back);
+}
+
+// The focus check weighs its answer as the launch check does: one far-future answer is not taken.
+TEST_F(TrustedTimeTest, TheFocusCheckTakesNoLoneFarFutureAnswer) {
+    Game::GameDatas& d = *m_app->m_gameDatas;
+    d.SetLastApplicationQuitTime(Utc(2026, 3, 1, 14));
+    Answer(Utc(2026, 3, 2, 8));
+    Run(m_app->CheckAppLaunchTimes());
+    ASSERT_EQ(GrantIfNewDay(), 1);
+    ApplicationManager::utcLaunchTime = Utc(2026, 3, 2, 9);
+    m_app->SetupOffineEarningValues();
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, uint32_t>> answers;
+    } cases[] = {
+        {"then the right time", {{200, Utc(2100, 1, 1)}, {200, Utc(2026, 3, 2, 10)}}},
+        {"then no answer", {{200, Utc(2100, 1, 1)}, {500, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_service.StatusesInTurn(c.answers);
+        Run(m_app->CheckAppFocusTimes());
+        EXPECT_LT(d.lastApplicationLaunchTime(), Utc(2027, 1, 1));
+        EXPECT_LE(ApplicationManager::timeSinceLastAppQuit, 3600);
+        EXPECT_EQ(GrantIfNewDay(), 0);
+    }
+}
+
+// A service that follows the device clock, put forward five days and back again and again, at
+// launch and on return: each of the two dates gives its gift once.
+TEST_F(TrustedTimeTest, AClockPutForwardAndBackGivesEachDayItsGiftOnce) {
+    const uint32_t today = Utc(2026, 6, 10, 9);
+    const uint32_t later = Utc(2026, 6, 15, 9);
+    int grants = 0;
+    for (int turn = 0; turn < 6; ++turn) {
+        SCOPED_TRACE(turn);
+        const bool launch = turn % 3 != 2;
+        if (launch) ApplicationManager::utcInitialized = false;
+        Answer(turn % 2 == 0 ? today : later);
+        Run(launch ? m_app->CheckAppLaunchTimes() : m_app->CheckAppFocusTimes());
+        ASSERT_TRUE(ApplicationManager::utcInitialized);
+        grants += GrantIfNewDay();
+    }
+    EXPECT_EQ(grants, 2);
+    Answer(later + 86400);
+    Run(m_app->CheckAppFocusTimes());
+    EXPECT_EQ(GrantIfNewDay(), 1) << "the day after the latest gift brings the next one";
 }
 
 TEST_F(TrustedTimeTest, TimesStoredFromAWrongAnswerAheadNoLongerHoldTheGiftsBack) {

@@ -107,19 +107,21 @@ void Ball::Start() {
 
 void Ball::OnDestroy() {
     if (body) body->onNonFinite.Remove(this, &Ball::OnNonFinite);
-    const bool timeAltered = Time::timeScale != 1.f || Time::fixedDeltaTime != baseFixedDeltaTime;
+    const bool timeAltered = Time::timeScale != 1.f || (m_timeSlowed && Time::fixedDeltaTime != m_restoreFixedStep);
     const bool timeEffectCut = engine::TweenManager::Instance().KillByTarget(this) > 0 && timeAltered;
     // A slow motion cut short would leave the whole game slowed down.
     if (timeEffectCut) {
         Time::timeScale = 1.f;
-        Time::fixedDeltaTime = baseFixedDeltaTime;
+        if (m_timeSlowed) Time::fixedDeltaTime = m_restoreFixedStep;
     }
+    m_timeSlowed = false;
 }
 
 // ---- operations ----
 
 void Ball::ResetBall() {
     m_jitterTime = 0.f;
+    m_buried = false;
     m_isPerfect = false;
     m_playing = false;
     m_isInWater = false;
@@ -217,12 +219,13 @@ bool Ball::UpdateStopTimer(bool& timerGrew) {
         StopInPlayground();
         return true;
     }
-    // A ball that slipped through the ground (a smash can leave it at the foot of an obstacle,
-    // below the surface line) never comes back up: the steering turns its velocity about the
-    // centre every step and it would race about in there for ever. It stops where it went in.
+    // Solid ground keeps the ball out; should it still be found deep inside the planet, it would
+    // never come back up (the steering turns its velocity about the centre every step and it would
+    // race about in there for ever). The shot ends where it is, and the fault is told.
     if (m_playing && m_planetRadius > 0.f && height() < -kBuriedDepth) {
-        engine::Log::Warning(engine::Log::Str("ball: slipped into the planet (", height(),
-                                              " units below the surface); the shot ends there"));
+        engine::Log::Error(engine::Log::Str("ball: slipped into the planet (", height(),
+                                            " units below the surface); the shot ends there"));
+        m_buried = true;
         body->SetVelocity(Vector2::zero());
         body->SetAngularVelocity(0.f);
         // A putt ends as a putt that left the green; a drive as a stop.
@@ -479,6 +482,8 @@ void Ball::OnTriggerEnter2D(engine::Collider2D* other) {
             body->AddForce(-m_up * body->velocity().Magnitude(), Rigidbody2D::ForceMode::Impulse);
             break;
         case Type::Hole:
+            // A fast ball may have gone on past the cup within the step: it drops where it went in.
+            body->SetPosition(body->triggerCrossing());
             if (m_enterHoleSound) m_enterHoleSound->Play();
             StopInHole();
             if (PlaygroundMesh* green = playground()) green->AnimateBasket();
@@ -523,6 +528,9 @@ void Ball::SetFixedTimeScale(float step) { Time::fixedDeltaTime = step; }
 // Time nearly freezes and then comes back; the way back runs on scaled time, so it stretches in
 // real time. The physics step shrinks with it so the slowed flight stays smooth.
 void Ball::StartSlowMotion(bool clearsSlowMo) {
+    // A slow motion that starts while another runs returns to the step the first one found.
+    if (!m_timeSlowed) m_restoreFixedStep = Time::fixedDeltaTime;
+    m_timeSlowed = true;
     engine::Tween::To(&Ball::GetTimeScale, &Ball::SetTimeScale, kSlowTimeScale, kSlowInDuration)
         .SetEase(engine::Ease::InSine)
         .SetTarget(this)
@@ -536,10 +544,13 @@ void Ball::StartSlowMotion(bool clearsSlowMo) {
         .SetTarget(this)
         .OnComplete([this, clearsSlowMo] {
             m_fixedTimeScaleTween = engine::Tween::To(&Ball::GetFixedTimeScale, &Ball::SetFixedTimeScale,
-                                                      baseFixedDeltaTime, kSlowOutDuration)
+                                                      m_restoreFixedStep, kSlowOutDuration)
                                         .SetEase(engine::Ease::InSine)
-                                        .SetTarget(this);
-            if (clearsSlowMo) m_fixedTimeScaleTween.OnComplete([this] { isSlowMo = false; });
+                                        .SetTarget(this)
+                                        .OnComplete([this, clearsSlowMo] {
+                                            m_timeSlowed = false;
+                                            if (clearsSlowMo) isSlowMo = false;
+                                        });
         });
 }
 

@@ -59,7 +59,8 @@ public:
     // Mission reports (mission index, value, add), relayed by the round controller.
     static inline engine::Event<int, int, bool> onMissionUpdate;
 
-    // The restore step length of the slow-motion effects.
+    // The physics step of the project before any effect: the slow motion returns to the step that
+    // was in effect when it began, and this is only what a ball that never slowed time assumes.
     static constexpr float baseFixedDeltaTime = 0.02f;
 
     void Setup(float planetRadius) { m_planetRadius = planetRadius; }
@@ -80,6 +81,8 @@ public:
     bool isPlaying() const { return m_playing; }
     bool wasOnPlayground() const { return m_wasOnPlayground; }
     bool isPerfect() const { return m_isPerfect; }
+    // The shot ended because the ball was found deep inside the planet (a fault of the physics).
+    bool wasBuried() const { return m_buried; }
     float stopedTimer() const { return m_stopedTimer; }
     // The last green touched, while it exists: a change of planet destroys the greens.
     PlaygroundMesh* playground() const;
@@ -106,6 +109,7 @@ private:
     bool m_wasOnPlayground = false;
     bool m_canResizeBall = true;
     bool m_isPerfect = false;
+    bool m_buried = false;
     engine::Vector2 m_gravityCenter;
     engine::Vector2 m_up;
     float m_planetRadius = 0.f;
@@ -119,6 +123,9 @@ private:
     engine::Tween m_timeScaleTween;
     engine::Tween m_fixedTimeScaleTween;
     engine::Tween m_squashTween;
+    // The physics step in effect before the running slow motion (one slowing time) took over.
+    bool m_timeSlowed = false;
+    float m_restoreFixedStep = baseFixedDeltaTime;
     float m_stopedTimer = 0.f;
     // Where the ball has stayed in contact, and for how long (the jitter stop).
     engine::Vector2 m_jitterAnchor;

@@ -172,6 +172,10 @@ void EndGamePanel::OnEnable() {
         StartCoroutine(ResizeTextsAfterFirstFrame());
     }
     FirstRun();
+    if (m_waitingForVideo && m_collected && !m_rewardedVideoRewarded) {
+        m_lateTripleRequest = m_videoRequest;
+        m_lateTripleCoins = m_coinGain;
+    }
     m_collected = false;
     m_multiplying = false;
     m_waitingForVideo = false;
@@ -580,7 +584,11 @@ void EndGamePanel::OnCollectRewardedClick() {
     SendRewardedEvent("start");
     scene->ShowRewarded(
         [this, id, request](AdsManagement::RewardedVideoEvent e) {
-            if (engine::Object::IsAlive(id) && request == m_videoRequest) OnRewardedEvent(e);
+            if (!engine::Object::IsAlive(id)) return;
+            if (request == m_videoRequest)
+                OnRewardedEvent(e);
+            else if (request == m_lateTripleRequest)
+                OnEarlierRoundVideoEvent(e);
         },
         true, false);
 }
@@ -609,7 +617,10 @@ void EndGamePanel::OnRewardedEvent(AdsManagement::RewardedVideoEvent event) {
             m_waitingForVideo = false;
             if (MainSceneManager* scene = Scene()) scene->rewardedShown = true;
             SendRewardEvents();
-            if (!m_collected) AnimateRewardMutliplierText("x3", kTripleMultiplier);
+            if (!m_collected)
+                AnimateRewardMutliplierText("x3", kTripleMultiplier);
+            else
+                PayLateTriple();
             closeProcessing();
             break;
         case RewardedVideoEvent::Closed:
@@ -619,6 +630,33 @@ void EndGamePanel::OnRewardedEvent(AdsManagement::RewardedVideoEvent event) {
             }
             break;
         case RewardedVideoEvent::Opened: break;
+    }
+}
+
+// A video watched to its end after the coins were collected (the back action collects while it
+// plays): the two thirds still owed are paid at once, and the balances shown count them.
+void EndGamePanel::PayLateTriple() {
+    MainSceneManager* scene = Scene();
+    if (!scene) return;
+    const uint64_t owed = SaturatingMultiply(m_coinGain, static_cast<uint64_t>(kTripleMultiplier - 1));
+    m_coinGain = SaturatingMultiply(m_coinGain, static_cast<uint64_t>(kTripleMultiplier));
+    scene->AddCoins(owed);
+    scene->UpdateCurrencies();
+}
+
+// The answer to a triple video of the round before, whose coins were collected at x1 while it
+// played: watched to its end, it pays the two thirds still owed, once.
+void EndGamePanel::OnEarlierRoundVideoEvent(AdsManagement::RewardedVideoEvent event) {
+    using AdsManagement::RewardedVideoEvent;
+    if (event == RewardedVideoEvent::Opened) return;
+    const uint64_t coins = m_lateTripleCoins;
+    m_lateTripleRequest = 0;
+    m_lateTripleCoins = 0;
+    if (event != RewardedVideoEvent::Rewarded) return;
+    SendRewardEvents();
+    if (MainSceneManager* scene = Scene()) {
+        scene->AddCoins(SaturatingMultiply(coins, static_cast<uint64_t>(kTripleMultiplier - 1)));
+        scene->UpdateCurrencies();
     }
 }
 

@@ -114,6 +114,8 @@ private:
     void HoleCoinMultiplier();
     void AnimateRewardMutliplierText(const std::string& text, int multiplier);
     void CollectCoinMultiplier(uint64_t from);
+    void PayLateTriple();
+    void OnEarlierRoundVideoEvent(AdsManagement::RewardedVideoEvent event);
     void OnCollectCoins();
     void OnCollectRewardedClick();
     void OnRewardedEvent(AdsManagement::RewardedVideoEvent event);
@@ -145,6 +147,10 @@ private:
     bool m_waitingForFollowUp = false;
     bool m_resetRequested = false;
     uint64_t m_videoRequest = 0;     // which request the outcome belongs to
+    // A triple video still playing when the next round's panel opened, for coins already
+    // collected at x1: its request and those coins.
+    uint64_t m_lateTripleRequest = 0;
+    uint64_t m_lateTripleCoins = 0;
     std::vector<std::pair<Game::UI::AUIPopup*, uint64_t>> m_followUpPopups;
     engine::Tween m_slideTween;
     engine::Tween m_fillTween;

@@ -16,6 +16,9 @@
 #include "Scene/MainScene/UI/Popup/OfflineEarningNotificationPopup.h"
 #include "Scene/MainScene/UI/Popup/OfflineEarningsPopup.h"
 #include "Types/MissionType.h"
+#include "UI/AUIManager.h"
+#include "UI/AUIPopup.h"
+#include "UI/Popups/ProcessingPopup.h"
 #include "UI/PushButton.h"
 #include "UI/UIShopButton.h"
 #include "engine/anim/AnimationClip.h"
@@ -350,6 +353,13 @@ void MainPanel::OnGoldenBallVideoEvent(const std::string& placement, const std::
 
 bool MainPanel::CheckDailyGift() {
     if (!ApplicationManager::newDay || !ApplicationManager::isInitialized()) return false;
+    // A new day that arrives over an open popup (offline earnings, the gift wheel, a question, a
+    // video) waits for it: the gift's popup would close it, and its closing would show the
+    // balances with the gift before Collect.
+    if (IsPopupShown(nullptr)) {
+        WaitForTheScreenToClear();
+        return true;
+    }
     ApplicationManager::newDay = false;
     GameDatas& datas = ApplicationManager::datas();
     datas.SetLastDailyGiftTime(ApplicationManager::utcTime());
@@ -383,9 +393,30 @@ bool MainPanel::IsDailyGiftShown() const {
 }
 
 void MainPanel::OnDailyGiftClosed() {
+    const Game::UI::AUIPopup* gift = IsDailyGiftShown() ? m_dailyGiftPopup : nullptr;
     m_dailyGiftPopup = nullptr;
     RefreshBalances();
-    CheckOfflineEarning();
+    CheckOfflineEarningBeside(gift);
+}
+
+bool MainPanel::IsPopupShown(const Game::UI::AUIPopup* closing) const {
+    if (!UIManager) return false;
+    if (UIManager->m_processingPopup && UIManager->m_processingPopup->gameObject()->activeSelf()) return true;
+    for (const auto& [type, popup] : UIManager->popups)
+        if (popup && popup != closing && popup->gameObject()->activeSelf()) return true;
+    return false;
+}
+
+void MainPanel::WaitForTheScreenToClear() {
+    if (m_waitingForTheScreen) return;
+    m_waitingForTheScreen = true;
+    StartCoroutine(GrantWhenTheScreenIsClear());
+}
+
+engine::Routine MainPanel::GrantWhenTheScreenIsClear() {
+    co_await engine::WaitUntil{[this] { return m_isActivated && !IsPopupShown(nullptr); }};
+    m_waitingForTheScreen = false;
+    if (!CheckDailyGift()) CheckOfflineEarning();
 }
 
 uint64_t MainPanel::OfflineEarning(int64_t awaySeconds, uint64_t strengthPrice, uint64_t speedPrice,
@@ -401,11 +432,23 @@ uint64_t MainPanel::OfflineEarning(int64_t awaySeconds, uint64_t strengthPrice, 
     return static_cast<uint64_t>(earning);
 }
 
-void MainPanel::CheckOfflineEarning() {
+void MainPanel::CheckOfflineEarning() { CheckOfflineEarningBeside(nullptr); }
+
+void MainPanel::CheckOfflineEarningBeside(const Game::UI::AUIPopup* closing) {
     if (!ApplicationManager::isInitialized()) return;
     if (!ApplicationManager::config().application.enableOfflineEarning || !ApplicationManager::needOfflineEarningCheck)
         return;
-    if (IsDailyGiftShown()) return;  // checked when the daily gift's popup closes
+    MainSceneManager* main = scene();
+    const auto* offline = main && UIManager && UIManager->HasPopup(typeid(OfflineEarningsPopup))
+                              ? UIManager->GetPopup<OfflineEarningsPopup>()
+                              : nullptr;
+    // The amount on show is the offer: it is neither counted again nor reset under the player.
+    if (offline && offline->gameObject()->activeSelf() && offline != closing) return;
+    // Anything else open (the daily gift included) is waited for, so nothing closes it.
+    if (IsPopupShown(closing)) {
+        WaitForTheScreenToClear();
+        return;
+    }
     // Cleared first: a zero amount is not tried again before the next trusted-time check.
     ApplicationManager::needOfflineEarningCheck = false;
     const GameDatas& datas = ApplicationManager::datas();
@@ -414,7 +457,7 @@ void MainPanel::CheckOfflineEarning() {
         OfflineEarning(ApplicationManager::timeSinceLastAppQuit, game.GetUpgradePrice(datas.strengthLevel()),
                        game.GetUpgradePrice(datas.speedLevel()), game.GetUpgradePrice(datas.bounceLevel()));
     if (earning == 0) return;
-    if (MainSceneManager* main = scene())
+    if (main)
         if (auto* popup = main->TryOpenPopup<OfflineEarningsPopup>()) {
             popup->onClose.RemoveOwner(this);
             const uint64_t id = GetInstanceID();
@@ -432,9 +475,11 @@ void MainPanel::CheckOfflineEarning() {
 void MainPanel::OnOfflineEarningsPopupClosed() {
     MainSceneManager* main = scene();
     if (!main || !ApplicationManager::isInitialized()) return;
-    main->UpdateCurrencies();
+    // A daily gift on show counts in the balances at its Collect.
+    if (!IsDailyGiftShown()) main->UpdateCurrencies();
     GameDatas& datas = ApplicationManager::datas();
-    if (!datas.firstTimeOEPopup()) return;
+    // Asked when the popup goes by itself, never beside another one (it would close that one).
+    if (!datas.firstTimeOEPopup() || IsPopupShown(nullptr)) return;
     datas.SetFirstTimeOEPopup(false);
     main->TryOpenPopup<OfflineEarningNotificationPopup>();
 }
@@ -591,6 +636,7 @@ void MainPanel::Awake() {
 }
 
 void MainPanel::OnEnable() {
+    m_waitingForTheScreen = false;  // a wait stopped with the panel
     CheckMissionsToClaim();
     SetArrowSpeed(m_shotArrowSpeed);
     RefreshBalances();

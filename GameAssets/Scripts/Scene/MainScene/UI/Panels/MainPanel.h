@@ -20,6 +20,7 @@ class Text;
 }  // namespace engine
 
 namespace Game::UI {
+class AUIPopup;
 class PushButton;
 class UIShopButton;
 }  // namespace Game::UI
@@ -165,6 +166,13 @@ private:
     void OnOfflineEarningsPopupClosed();
     void OnDailyGiftClosed();
     bool IsDailyGiftShown() const;
+    // A popup other than `closing` (one whose close handlers are running) is on screen, or the
+    // processing popup of a video.
+    bool IsPopupShown(const Game::UI::AUIPopup* closing) const;
+    void CheckOfflineEarningBeside(const Game::UI::AUIPopup* closing);
+    // The daily gift and the offline earnings, once nothing is open and the player is at home.
+    void WaitForTheScreenToClear();
+    engine::Routine GrantWhenTheScreenIsClear();
     void GetGoldenBall();
     void OnGoldenBallVideo();
     void OnBonusGoldenBallVideo();
@@ -200,6 +208,7 @@ private:
     // The daily gift's popup while it is up: the offline-earnings check waits for it.
     DailyGiftPopup* m_dailyGiftPopup = nullptr;
     uint64_t m_dailyGiftPopupId = 0;
+    bool m_waitingForTheScreen = false;  // a gift or offline earnings wait for a popup to go
     int m_bestDistance = 0;
     engine::RoutineHandle m_freeGiftRoutine{};
     engine::Tween m_freeGiftWiggle;

@@ -177,6 +177,8 @@ void OfflineEarningsPopup::Pay() {
     m_coinGain = 0;
     m_pendingMultiplier = 1;
     ApplicationManager::oeNeedToBeClaimed = false;
+    // A check that came while it was on show kept this same span: it has been paid now.
+    ApplicationManager::needOfflineEarningCheck = false;
 }
 
 void OfflineEarningsPopup::OnCollectCoins() {

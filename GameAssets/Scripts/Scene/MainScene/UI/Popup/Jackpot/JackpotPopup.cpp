@@ -318,20 +318,22 @@ void JackpotPopup::OnJackpotRewardedEnd(RewardedVideoEvent e) {
         case RewardedVideoEvent::Rewarded: {
             // One pull per watched video, and only while the popup that asked is still open: a
             // closed popup has already reported that the lever was not pulled. A video watched
-            // to its end after its popup closed still counts as shown, once.
+            // to its end after its popup closed is still reported, once, but it paid nothing, so
+            // the round does not count it as a paid video.
             const bool asked = m_videoPending;
             if (!asked && !abandoned) return;
             m_videoPending = false;
             m_videoAbandoned = false;
             m_rewardedVideoRewarded = true;
-            if (MainSceneManager* main = scene()) main->rewardedShown = true;
+            const bool pulls = asked && open && !m_hasPlayedJackpot;
+            if (MainSceneManager* main = scene(); main && pulls) main->rewardedShown = true;
             AnalyticsManager::NewDesignEvent("ads:rewarded:jackpot:end", false, false, true, false);
             AnalyticsManager::NewDesignEvent("rewarded_shown", false, true, false, false);
             AnalyticsManager::NewDesignEvent("rewarded_jackpot", false, true, false, false);
             AnalyticsManager::NewDesignEvent("rewarded_shown", "source", std::string("rewarded_jackpot"), false);
             Game::UI::LoadingScreen::Hide();
             m_isClosable = true;
-            if (asked && open) LaunchJackpot();
+            if (pulls) LaunchJackpot();
             return;
         }
         case RewardedVideoEvent::Closed:
