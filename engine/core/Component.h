@@ -88,6 +88,7 @@ private:
     bool m_destroyPending = false;
     bool m_destroyed = false;
     mutable uint8_t m_classRoles = 0;
+    uint32_t m_listIndex[3] = {0, 0, 0};  // its place in the runtime's per-frame callback lists
 };
 
 }  // namespace engine
