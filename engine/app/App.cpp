@@ -46,6 +46,7 @@
 #include "engine/render/Texture.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GreyTextures.h"
 
 namespace engine {
 
@@ -401,6 +402,7 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
             if (++frame % 30 == 0) {
                 Texture::ReleaseIdle(kTextureIdleSeconds);
                 TextCache::Instance().ReleaseIdle(kTextIdleSeconds);
+                GreyTextures::ReleaseIdle(kTextureIdleSeconds);
             }
             if (frame % 600 == 0) ReturnFreedMemory();
             if (measuring) s_stats.EndRender();

@@ -229,6 +229,18 @@ void Texture::Release() const {
     }
 }
 
+void Texture::ReleasePixels(bool hadPixels) const {
+    if (!reloadable() || !m_surface) return;
+    if (!m_texture && hadPixels) return;  // the pixels were there for the renderer's copy to come
+    if (!m_texture) {
+        Release();
+        return;
+    }
+    SDL_FreeSurface(m_surface);
+    m_surface = nullptr;
+    Account(-Bytes(m_width, m_height));
+}
+
 void Texture::ReleaseIdle(double idleSeconds) {
     const double now = Time::realtimeAsDouble();
     for (const Texture* t : Reloadable())

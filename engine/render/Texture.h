@@ -52,6 +52,9 @@ public:
     bool resident() const { return m_surface || m_texture; }
     // Frees the pixels of a reloadable texture (nothing for one made in code).
     void Release() const;
+    // Frees the CPU copy of a reloadable texture whose renderer copy exists, or of one that held
+    // no pixels before (`hadPixels` false): after reading the pixels for a derived image.
+    void ReleasePixels(bool hadPixels = true) const;
     // The real time (Time::realtimeSinceStartup) of the last request for the renderer's copy.
     double lastUse() const { return m_lastUse; }
 
