@@ -175,6 +175,16 @@ constexpr double kTextureIdleSeconds = 2.0;
 // Lines of text are cheap to render again; a changing counter leaves a line per frame behind.
 constexpr double kTextIdleSeconds = 0.5;
 
+// Pixel buffers (hundreds of kilobytes to megabytes) come and go as images are drawn and
+// released. glibc raises its mmap threshold after each such buffer is freed, after which they
+// come from the heap and their pages stay with the process; a fixed threshold keeps them mapped
+// on their own, given back whole when freed.
+void KeepLargeBlocksMapped() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
 // Hands the heap's free pages back to the system: images and lines of text come and go, and
 // the allocator otherwise keeps the high-water mark for good.
 void ReturnFreedMemory() {
@@ -331,6 +341,7 @@ std::string App::InstalledShareFolder() {
 }
 
 int App::Run(int argc, const char* const* argv, const Setup& setup) {
+    KeepLargeBlocksMapped();
     std::string error;
     AppOptions options;
     if (!AppOptions::Parse(argc, argv, options, error)) {
