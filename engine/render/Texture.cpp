@@ -154,7 +154,7 @@ SDL_Surface* DrawnSize(SDL_Surface* full, float scale) {
     if (scale >= 0.99f || (full->w < kScaledMinSide && full->h < kScaledMinSide)) return nullptr;
     const int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(full->w) * scale)));
     const int h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(full->h) * scale)));
-    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, full->format->format);
     if (!small) return nullptr;
     if (SDL_SoftStretchLinear(full, nullptr, small, nullptr) != 0) {
         SDL_FreeSurface(small);
@@ -190,8 +190,19 @@ SDL_Texture* Texture::sdlTexture(float drawnScale) const {
         Account(-m_textureBytes);
         m_textureBytes = 0;
     }
-    if (!Decode()) return nullptr;
-    SDL_Surface* drawn = reloadable() ? DrawnSize(m_surface, scale) : nullptr;
+    // An image going up smaller is shrunk straight from the file's pixels, with no full-size
+    // copy in the engine's layout on the way.
+    SDL_Surface* drawn = nullptr;
+    if (reloadable() && !m_surface && !m_decodeFailed && scale < 0.99f) {
+        SDL_Surface* loaded = IMG_Load(m_path.c_str());
+        if (loaded && loaded->w == m_width && loaded->h == m_height && loaded->format->BytesPerPixel == 4)
+            if (SDL_Surface* small = DrawnSize(loaded, scale)) drawn = ToArgb(small, m_name);
+        if (loaded) SDL_FreeSurface(loaded);
+    }
+    if (!drawn) {
+        if (!Decode()) return nullptr;
+        drawn = reloadable() ? DrawnSize(m_surface, scale) : nullptr;
+    }
     SDL_Surface* source = drawn ? drawn : m_surface;
     m_texture = SDL_CreateTextureFromSurface(Display::renderer(), source);
     m_generation = Display::generation();
@@ -206,7 +217,7 @@ SDL_Texture* Texture::sdlTexture(float drawnScale) const {
     Account(m_textureBytes);
     SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_BLEND);
     // The renderer holds the pixels now; the file gives them back if they are needed again.
-    if (reloadable() || !m_keepPixels) {
+    if (m_surface && (reloadable() || !m_keepPixels)) {
         SDL_FreeSurface(m_surface);
         m_surface = nullptr;
         Account(-Bytes(m_width, m_height));
