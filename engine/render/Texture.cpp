@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -21,6 +23,18 @@ std::unordered_set<const Texture*>& Reloadable() {
     return *set;
 }
 long s_residentBytes = 0;
+
+// Renderer copies of textures that went during a frame, with their renderer's generation: a
+// draw list built earlier in the frame may still name them, so they are destroyed when the next
+// frame's drawing starts.
+std::vector<std::pair<SDL_Texture*, int>>& Retired() {
+    static auto* retired = new std::vector<std::pair<SDL_Texture*, int>>();
+    return *retired;
+}
+void Retire(SDL_Texture* texture, int generation) {
+    if (texture && Display::isOpen() && generation == Display::generation())
+        Retired().emplace_back(texture, generation);
+}
 
 long Bytes(int w, int h) { return 4L * w * h; }
 
@@ -107,7 +121,7 @@ Texture::~Texture() {
     if (reloadable()) Reloadable().erase(this);
     Release();
     // A texture of an older renderer was freed with that renderer.
-    if (m_texture && m_generation == Display::generation() && Display::isOpen()) SDL_DestroyTexture(m_texture);
+    if (m_texture) Retire(m_texture, m_generation);
     if (m_texture) Account(-m_textureBytes);
     if (m_surface) {
         SDL_FreeSurface(m_surface);
@@ -185,7 +199,7 @@ SDL_Texture* Texture::sdlTexture(float drawnScale) const {
     if (m_texture && m_generation == Display::generation() && !tooSmall) return m_texture;
     if (m_texture) {
         // Made by an older renderer, which freed it, or too small for this one.
-        if (m_generation == Display::generation()) SDL_DestroyTexture(m_texture);
+        Retire(m_texture, m_generation);
         m_texture = nullptr;
         Account(-m_textureBytes);
         m_textureBytes = 0;
@@ -228,7 +242,7 @@ SDL_Texture* Texture::sdlTexture(float drawnScale) const {
 void Texture::Release() const {
     if (!reloadable()) return;
     if (m_texture) {
-        if (m_generation == Display::generation() && Display::isOpen()) SDL_DestroyTexture(m_texture);
+        Retire(m_texture, m_generation);
         m_texture = nullptr;
         Account(-m_textureBytes);
         m_textureBytes = 0;
@@ -250,6 +264,13 @@ void Texture::ReleasePixels(bool hadPixels) const {
     SDL_FreeSurface(m_surface);
     m_surface = nullptr;
     Account(-Bytes(m_width, m_height));
+}
+
+void Texture::DestroyRetired() {
+    // Those of an older renderer (or of a closed one) went with it.
+    for (const auto& [texture, generation] : Retired())
+        if (Display::isOpen() && generation == Display::generation()) SDL_DestroyTexture(texture);
+    Retired().clear();
 }
 
 void Texture::ReleaseIdle(double idleSeconds) {

@@ -62,6 +62,10 @@ public:
     static size_t residentBytes();
     // Releases every reloadable texture that has not been drawn for `idleSeconds` of real time.
     static void ReleaseIdle(double idleSeconds);
+    // A renderer copy given up during a frame (a texture freed, released or made again) may
+    // still be named by a draw list of that frame, so it is destroyed here, when the next
+    // frame's drawing starts.
+    static void DestroyRetired();
 
 private:
     Texture(SDL_Surface* surface, std::string name);

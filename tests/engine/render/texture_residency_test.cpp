@@ -122,3 +122,28 @@ TEST_F(TextureResidencyTest, RendererCopyIsMadeAtTheDrawnSize) {
     go->SetActive(false);
     std::filesystem::remove(big);
 }
+
+// One image drawn small and then large in the same frame: the small copy the frame's first
+// draw used stays valid until the frame is drawn, so both show.
+TEST_F(TextureResidencyTest, ACopyMadeAgainMidFrameLeavesTheFrameWhole) {
+    const std::string big = path + ".twice.png";
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 20, 200, 40, 255));
+    ASSERT_EQ(IMG_SavePNG(s, big.c_str()), 0);
+    SDL_FreeSurface(s);
+    std::shared_ptr<Texture> texture = Texture::Load(big);
+    ASSERT_TRUE(texture);
+    GameObject* small = GameObject::Create("small");
+    small->transform()->SetPosition({-1.5f, 3.f, 0.f});
+    small->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(texture, {0.5f, 0.5f}, 512.f);
+    GameObject* large = GameObject::Create("large");
+    large->transform()->SetPosition({0.f, -2.f, 0.f});
+    large->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(texture, {0.5f, 0.5f}, 100.f);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        Draw();
+        EXPECT_EQ(PixelAt({-1.5f, 3.f}), 0x14C828u);
+        EXPECT_EQ(PixelAt({0.f, -2.f}), 0x14C828u);
+    }
+    std::filesystem::remove(big);
+}
