@@ -1,5 +1,6 @@
 // The --replay file on arbitrary bytes: it reads or is refused with a reason; what is read holds
-// frames numbered from 1 without gaps, with finite time steps and finite points.
+// frames numbered from 1 without gaps, with finite time steps and finite points, and an end state
+// that writes back the same.
 #include "engine/app/Recording.h"
 
 #include <cmath>
@@ -37,5 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
     }
     if (reader.ended() && !reader.error().empty()) __builtin_trap();
+    // An end state writes back to an end that reads the same.
+    if (reader.ended() && reader.endState()) {
+        std::istringstream again(engine::Recording::FormatHeader(header) +
+                                 engine::Recording::FormatEnd("quit", 0, &*reader.endState()));
+        engine::RecordingReader check(again);
+        engine::Recording::Header h2;
+        engine::Recording::Frame f2;
+        if (!check.ReadHeader(h2) || check.Next(f2) || !check.ended() || !check.endState() ||
+            !(*check.endState() == *reader.endState()))
+            __builtin_trap();
+    }
     return 0;
 }

@@ -71,7 +71,9 @@ constexpr Vector3 kCameraAtTee{0.5f * kTeeBallHeight - 1.7f, kCameraHeightAtTee 
 // Where the ball rests in the tee view, in reference pixels from the bottom left (192 per unit):
 // the arrow's tail.
 constexpr Vector2 kBallOnScreen{540.f - kCameraAtTee.x * 192.f, 960.f + (kBallOnTee.y - kCameraAtTee.y) * 192.f};
-constexpr int kPredictionDots = 12;
+// Enough dots for the preview of a putt at a green's zoom to come back down past the height it
+// starts from, so the arc shows its fall as well as its rise (about 4.8 s of flight).
+constexpr int kPredictionDots = 60;
 constexpr float kPredictionDotScale = 3.f;
 
 engine::AudioSource* Sound(Transform* parent, const std::string& clip, bool music = false) {
@@ -182,7 +184,12 @@ Ui BuildUi() {
 
     ui.gaugeTextContainer = RectTransform::Create("GaugeShotText", ui.verdictContainer);
     ui.gaugeTextContainer->SetAnchors({0.5f, 0.62f}, {0.5f, 0.62f});
-    ui.gaugeText = Label("Text", ui.gaugeTextContainer, {0.5f, 0.5f}, {800.f, 200.f}, 120);
+    // "Perfect!" grows to 1.5 times with an elastic overshoot that peaks near 1.8 times that: a
+    // box of 380 keeps the word inside a 1080-wide screen even at its widest.
+    ui.gaugeText = Label("Text", ui.gaugeTextContainer, {0.5f, 0.5f}, {380.f, 200.f}, 120);
+    ui.gaugeText->horizontalOverflow = engine::Text::HorizontalWrapMode::Wrap;
+    ui.gaugeText->resizeTextForBestFit = true;
+    ui.gaugeText->resizeTextMaxSize = 120;
     ui.gaugeText->SetColor({1.f, 0.85f, 0.2f, 1.f});
     return ui;
 }

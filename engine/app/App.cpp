@@ -1,9 +1,11 @@
 #include "engine/app/App.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +57,10 @@ SessionRecorder g_recorder;
 std::unique_ptr<SessionReplayer> g_replayer;
 // The state of the data folder at start, kept for the recording's header.
 Recording::Header g_startState;
+// Why the recording stops (the first reason given); it is closed once the game has shut down,
+// with the end state.
+std::string g_stopReason;
+EndStateProbe g_endProbe;
 
 struct ReplayState {
     Recording::Frame next;
@@ -64,10 +70,19 @@ struct ReplayState {
     // The inputs the built-in player made in the frame being replayed, to compare with its own.
     std::deque<Recording::Input> automated;
     bool diverged = false;
+    long divergedAt = 0;
+    // No more recorded frames are played (the end, the cut, --replay-until or a closed window):
+    // what the game asks for after this is not in the recording.
+    bool finished = false;
+    std::string stoppedBy;  // why it finished before the recording's end, in words
     bool holding = false;
+    // Folders and files the replay made for itself, removed at the end.
+    std::string temporaryDataDir;
+    std::string temporaryReport;
     double speed = 0.0;
     double recordedSeconds = 0.0;
     std::chrono::steady_clock::time_point wallStart;
+    std::chrono::steady_clock::time_point wallEnd;
 };
 ReplayState g_replay;
 
@@ -75,6 +90,7 @@ ReplayState g_replay;
 void Diverged(const std::string& what) {
     if (g_replay.diverged) return;
     g_replay.diverged = true;
+    g_replay.divergedAt = App::frame();
     Log::Warning(Log::Str("replay: diverged at frame ", App::frame(), ": ", what));
 }
 
@@ -90,6 +106,9 @@ void ReadNextFrame() {
 long AnswerFrame() { return Runtime::Instance().inFrame() ? App::frame() : App::frame() + 1; }
 
 std::optional<std::string> ReplayedAnswer(const std::string& channel) {
+    // Past the recorded frames (the end, a cut, --replay-until) the recording has nothing to say:
+    // the session ends on the live answer, as it did when recorded.
+    if (g_replay.finished || (g_replay.answers.empty() && AnswerFrame() > g_replayer->frames())) return std::nullopt;
     if (g_replay.answers.empty() || g_replay.answers.front().second.channel != channel) {
         Diverged("the game asks for '" + channel + "', which the recording does not answer here");
         return std::nullopt;
@@ -340,6 +359,110 @@ std::string App::InstalledShareFolder() {
     return std::filesystem::is_regular_file(share / "art" / "manifest.json", ec) ? share.string() : std::string();
 }
 
+namespace {
+bool SamePath(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec) && !ec) return true;
+    const fs::path ca = fs::weakly_canonical(a, ec);
+    if (ec) return false;
+    const fs::path cb = fs::weakly_canonical(b, ec);
+    return !ec && ca == cb;
+}
+
+// Refuses a command line whose outputs would overwrite the recording it records or replays, or
+// whose data folder is not a folder. Empty when all is well.
+std::string RefusedPaths(const AppOptions& o) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if ((o.dataDirGiven || o.replayPath.empty()) && fs::exists(o.dataDir, ec) && !fs::is_directory(o.dataDir, ec))
+        return "the data folder '" + o.dataDir + "' is a file, not a folder; give a folder with --data-dir";
+    if (!o.recordPath.empty() && !o.recordReplace && fs::exists(o.recordPath, ec))
+        return "cannot record into '" + o.recordPath +
+               "': the file already exists; give another name, or --record-replace to replace it";
+    const std::string& recording = !o.replayPath.empty() ? o.replayPath : o.recordPath;
+    if (recording.empty()) return {};
+    std::vector<std::pair<std::string, std::string>> outputs = {{"--report", o.reportPath}, {"--stats", o.statsPath}};
+    for (const auto& shot : o.screenshots) outputs.push_back({"--screenshot-at", shot.path});
+    for (const auto& [option, path] : outputs)
+        if (!path.empty() && SamePath(path, recording))
+            return option + " '" + path + "' names the recording itself, which it would overwrite; give another file";
+    return {};
+}
+
+// The data folder's files a replay would replace, by name ("product.sav, prefs.json").
+std::string StateFilesIn(const std::string& folder) {
+    std::string names;
+    for (const std::string& name : Recording::stateFiles()) {
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::path(folder) / name, ec)) continue;
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    return names;
+}
+
+// The last line of a replay: how far it went and whether it went as recorded, the end state
+// compared when the whole recording was played. Returns the exit status (3 for a divergence).
+int ReplaySummary(const SessionReplayer& replayer, const Recording::EndState& end) {
+    std::string text = Log::Str("replay: ", App::frame(), " of ", replayer.frames(), " recorded frames replayed");
+    std::vector<std::string> differences;
+    const bool whole = g_replay.stoppedBy.empty() && replayer.ended();
+    if (whole && replayer.endState()) differences = end.Differences(*replayer.endState());
+    std::string atEnd;
+    for (size_t i = 0; i < differences.size(); ++i) atEnd += (i ? "; " : "") + differences[i];
+    if (g_replay.diverged) {
+        text += Log::Str(", diverged at frame ", g_replay.divergedAt, " (see above)");
+        if (!atEnd.empty()) text += "; at the end " + atEnd;
+    } else if (!differences.empty()) {
+        text += ", diverged at the end: " + atEnd;
+    } else if (!g_replay.stoppedBy.empty()) {
+        text +=
+            Log::Str(", as recorded up to frame ", App::frame(), " (", g_replay.stoppedBy, "); the end is not checked");
+    } else if (!replayer.ended()) {
+        text += Log::Str(", as recorded up to the cut at frame ", App::frame(),
+                         "; the end cannot be checked (the recording was cut short)");
+    } else if (!replayer.endState()) {
+        text += replayer.version() < 2
+                    ? ", as recorded; the end cannot be checked (the recording is of an older format, without its end)"
+                    : ", as recorded; the end cannot be checked (the recording holds no end state)";
+    } else {
+        text += ", as recorded, to the same end state";
+    }
+    if (g_replay.diverged || !differences.empty()) {
+        Log::Warning(text);
+        return 3;
+    }
+    Log::Info(text);
+    return 0;
+}
+
+// A run that stops before its loop leaves no temporary folder or replay state behind.
+void AbandonReplay() {
+    if (!g_replayer) return;
+    std::error_code ec;
+    if (!g_replay.temporaryDataDir.empty()) std::filesystem::remove_all(g_replay.temporaryDataDir, ec);
+    if (!g_replay.temporaryReport.empty()) std::filesystem::remove(g_replay.temporaryReport, ec);
+    g_replayer.reset();
+    g_replay = ReplayState{};
+    DeviceInfo::localeOverride.reset();
+}
+
+// A pace asked for but not reached: the frames took longer to run and draw than it allows.
+void ReportPace() {
+    if (g_replay.speed <= 0.0 || g_replay.recordedSeconds < 1.0) return;
+    const double wall = std::chrono::duration<double>(g_replay.wallEnd - g_replay.wallStart).count();
+    if (wall <= 0.0) return;
+    const double reached = g_replay.recordedSeconds / wall;
+    if (reached >= g_replay.speed * 0.9) return;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "replay: ran at %.1f times the recorded pace, not the %g asked: the frames took longer than that "
+                  "to run and draw",
+                  reached, g_replay.speed);
+    Log::Warning(text);
+}
+}  // namespace
+
 int App::Run(int argc, const char* const* argv, const Setup& setup) {
     KeepLargeBlocksMapped();
     std::string error;
@@ -359,12 +482,28 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
     s_nextScreenshot = 0;
     std::sort(s_options.screenshots.begin(), s_options.screenshots.end(),
               [](const auto& a, const auto& b) { return a.time < b.time; });
+    if (const std::string refused = RefusedPaths(s_options); !refused.empty()) {
+        std::fprintf(stderr, "planetee: %s\n", refused.c_str());
+        return 2;
+    }
+    if (!s_options.scriptPath.empty())
+        if (const std::string why = CannotRead(s_options.scriptPath); !why.empty()) {
+            std::fprintf(stderr, "planetee: cannot read the script '%s': %s\n", s_options.scriptPath.c_str(),
+                         why.c_str());
+            return 2;
+        }
+    g_stopReason.clear();
     // Answers reach the game at frame starts only, so their frame is the same in every run.
     Http::SetFrameLocked(true);
     if (!s_options.replayPath.empty() && !StartReplay(setup, error)) {
         std::fprintf(stderr, "planetee: cannot replay '%s': %s\n", s_options.replayPath.c_str(), error.c_str());
+        Http::SetFrameLocked(false);
         return 2;
     }
+    // On the virtual clock an answer comes a tenth of a second of game time after its request,
+    // whatever the machine's load, so fixed-step runs (tests, soaks, balance runs) repeat exactly.
+    if (s_options.fixedDt && s_options.replayPath.empty())
+        Http::SetAnswerFrames(static_cast<uint64_t>(std::ceil(0.1 / *s_options.fixedDt)));
     // A recorded session's seed is known, so the built-in player draws from it too.
     if (!s_options.recordPath.empty() && !s_options.seed)
         s_options.seed =
@@ -378,8 +517,15 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
     if (g_replayer)
         Log::Info(Log::Str("replay: '", s_options.replayPath, "', ", g_replayer->frames(), " frames, data folder ",
                            s_options.dataDir));
+    // The data folder as it is before the game touches it (for a recording's or a replay's end).
+    const bool checksEnd = !s_options.recordPath.empty() || g_replayer;
+    if (checksEnd) {
+        std::vector<std::string> outputs = {s_options.reportPath, s_options.statsPath};
+        for (const auto& shot : s_options.screenshots) outputs.push_back(shot.path);
+        g_endProbe.Mark(s_options.dataDir, outputs);
+    }
     if (!s_options.recordPath.empty()) {
-        // The data folder as it is before the game touches it.
+        g_startState.files.clear();
         for (const std::string& name : Recording::stateFiles()) {
             std::string bytes;
             if (ReadFile(std::filesystem::path(s_options.dataDir) / name, bytes))
@@ -395,9 +541,11 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
     }
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Error(Log::Str("SDL_Init failed: ", SDL_GetError()));
+        AbandonReplay();
         return 1;
     }
     if (!OpenServices(s_options)) {
+        AbandonReplay();
         SDL_Quit();
         return 1;
     }
@@ -432,31 +580,46 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
         return 2;
     }
     if (setup.initialize && !setup.initialize(s_options)) {
-        StopRecording("start failed");
+        g_recorder.Close("start failed");
+        AbandonReplay();
         SDL_Quit();
         return 1;
     }
-    const int code = Loop(setup);
+    int code = Loop(setup);
     StopRecording("quit");
-    if (g_replayer)
-        Log::Info(Log::Str("replay: ", s_frame, " of ", g_replayer->frames(), " recorded frames replayed",
-                           g_replay.diverged ? ", diverged (see above)" : ", as recorded"));
     if (!s_options.statsPath.empty()) s_stats.Write(s_options.statsPath, Display::rendererName());
     Runtime::Instance().Reset();
     Http::WaitAll();
+    // Every save has been written: the end state is what the session leaves.
+    const Recording::EndState endState = checksEnd ? g_endProbe.Take(s_options.reportPath) : Recording::EndState{};
+    if (g_recorder.isOpen()) g_recorder.Close(g_stopReason, &endState);
     OutsideAnswers::recorder = nullptr;
     OutsideAnswers::replayer = nullptr;
     Http::onDelivered = nullptr;
     Http::SetReplaying(false);
     Http::SetFrameLocked(false);
     Http::ResetDelivery();
-    g_replayer.reset();
-    g_replay = ReplayState{};
+    DeviceInfo::localeOverride.reset();
     AudioSystem::Instance().Close();
     Display::Close();
     SDL_Quit();
     Log::Info("quit");
+    if (g_replayer) {
+        ReportPace();
+        if (!g_replay.temporaryDataDir.empty())
+            Log::Info(Log::Str("replay: the temporary data folder ", g_replay.temporaryDataDir, " is removed"));
+        // The summary is the last line.
+        const int status = ReplaySummary(*g_replayer, endState);
+        if (code == 0) code = status;
+    }
     Log::SetFile("");
+    if (g_replayer) {
+        std::error_code ec;
+        if (!g_replay.temporaryDataDir.empty()) std::filesystem::remove_all(g_replay.temporaryDataDir, ec);
+        if (!g_replay.temporaryReport.empty()) std::filesystem::remove(g_replay.temporaryReport, ec);
+    }
+    g_replayer.reset();
+    g_replay = ReplayState{};
     return code;
 }
 
@@ -623,7 +786,14 @@ bool App::Step() {
     return true;
 }
 
-void App::StopRecording(const std::string& reason) { g_recorder.Close(reason); }
+// The first reason counts; the file is closed by Run once the game has shut down.
+void App::StopRecording(const std::string& reason) {
+    if (g_stopReason.empty()) g_stopReason = reason;
+#ifdef __EMSCRIPTEN__
+    // The browser's loop never returns to Run: the file is closed here, without an end state.
+    g_recorder.Close(reason);
+#endif
+}
 
 bool App::StartRecording(const Setup& setup, std::string& error) {
     Recording::Header h = g_startState;
@@ -639,7 +809,8 @@ bool App::StartRecording(const Setup& setup, std::string& error) {
     h.timeServiceUrl = s_options.timeServiceUrl;
     h.windowWidth = s_options.windowWidth;
     h.windowHeight = s_options.windowHeight;
-    if (!g_recorder.Open(s_options.recordPath, h, error)) return false;
+    h.locale = DeviceInfo::systemLocale();
+    if (!g_recorder.Open(s_options.recordPath, h, s_options.recordReplace, error)) return false;
     OutsideAnswers::recorder = [](const std::string& channel, const std::string& value) {
         g_recorder.Answer(channel, value);
     };
@@ -656,15 +827,35 @@ bool App::StartReplay(const Setup& setup, std::string& error) {
     auto fail = [&](std::string why) {
         error = std::move(why);
         g_replayer.reset();
+        DeviceInfo::localeOverride.reset();
+        std::error_code ignored;
+        if (!g_replay.temporaryDataDir.empty()) std::filesystem::remove_all(g_replay.temporaryDataDir, ignored);
+        if (!g_replay.temporaryReport.empty()) std::filesystem::remove(g_replay.temporaryReport, ignored);
+        g_replay = ReplayState{};
         return false;
     };
     if (!g_replayer->Open(s_options.replayPath, error)) return fail(error);
     const Recording::Header& h = g_replayer->header();
     if (const std::string build = BuildId(); h.build != build)
-        return fail("it was recorded by another build (" + h.build + "; this is " + build + ")");
+        return fail("it was recorded by another build (" + h.build + "; this is " + build +
+                    "); replay it with the build that recorded it");
     const std::string data =
         FolderDigest(DefaultAssetsPath() + "/art/manifest.json") + "-" + (setup.contentId ? setup.contentId() : "");
-    if (h.data != data) return fail("it was recorded with other game data (" + h.data + "; this has " + data + ")");
+    if (h.data != data)
+        return fail("it was recorded with other game data (" + h.data + "; this has " + data +
+                    "); replay it with the game data it was recorded with");
+    if (s_options.replayUntil > g_replayer->frames())
+        return fail(Log::Str("--replay-until ", s_options.replayUntil, " is past its last frame (",
+                             g_replayer->frames(), "); give a frame up to that"));
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (s_options.dataDirGiven && !s_options.replayIntoExisting)
+        if (const std::string held = StateFilesIn(s_options.dataDir); !held.empty())
+            return fail("the data folder '" + s_options.dataDir + "' holds a save (" + held +
+                        "), which the replay would replace; give an empty folder, or --replay-into-existing to "
+                        "replace it");
+    // The recorded locale, so texts and numbers read as they did.
+    if (!h.locale.empty()) DeviceInfo::localeOverride = h.locale;
     s_options.seed = h.seed;
     s_options.fixedDt = h.fixedDt;
     s_options.autoplayRounds = h.autoplayRounds;
@@ -676,12 +867,22 @@ bool App::StartReplay(const Setup& setup, std::string& error) {
     s_options.windowHeight = h.windowHeight;
     s_options.maxSeconds.reset();
     // A fresh folder unless one is given; the start state goes into it either way.
-    namespace fs = std::filesystem;
-    std::error_code ec;
     if (!s_options.dataDirGiven) {
         std::string pattern = (fs::temp_directory_path(ec) / "planetee-replay-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return fail("cannot make a data folder: " + std::string(std::strerror(errno)));
+        if (!mkdtemp(pattern.data()))
+            return fail("cannot make a temporary data folder: " + std::string(std::strerror(errno)));
         s_options.dataDir = pattern;
+        g_replay.temporaryDataDir = pattern;
+    }
+    // The recorded end includes the report: one is written (to a file of its own) to compare.
+    if (s_options.reportPath.empty() && g_replayer->endState() && g_replayer->endState()->hasReport) {
+        std::string pattern = (fs::temp_directory_path(ec) / "planetee-replay-report-XXXXXX").string();
+        const int fd = mkstemp(pattern.data());
+        if (fd < 0) return fail("cannot make a temporary report file: " + std::string(std::strerror(errno)));
+        ::close(fd);
+        fs::remove(pattern, ec);
+        s_options.reportPath = pattern;
+        g_replay.temporaryReport = pattern;
     }
     fs::create_directories(s_options.dataDir, ec);
     for (const std::string& name : Recording::stateFiles()) {
@@ -693,7 +894,7 @@ bool App::StartReplay(const Setup& setup, std::string& error) {
         }
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(it->second->data(), static_cast<std::streamsize>(it->second->size()));
-        if (!out) return fail("cannot write '" + path.string() + "'");
+        if (!out) return fail("cannot write '" + path.string() + "': " + std::strerror(errno));
     }
     g_replay.speed = s_options.replaySpeed.value_or(s_options.headless ? 0.0 : 1.0);
     g_replay.wallStart = std::chrono::steady_clock::now();
@@ -708,7 +909,14 @@ bool App::ReplayStep() {
     bool closed = false;
     for (SDL_Event e; SDL_PollEvent(&e);)
         if (e.type == SDL_QUIT) closed = true;
-    if (closed) return false;
+    if (closed) {
+        if (!g_replay.finished) {
+            g_replay.finished = true;
+            g_replay.wallEnd = std::chrono::steady_clock::now();
+            if (g_replay.hasNext) g_replay.stoppedBy = "the window was closed";
+        }
+        return false;
+    }
     if (g_replay.holding) {
         if (Display::isOpen()) Display::Present();
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -716,6 +924,9 @@ bool App::ReplayStep() {
     }
     const bool untilReached = s_options.replayUntil > 0 && s_frame >= s_options.replayUntil;
     if (untilReached || !g_replay.hasNext) {
+        g_replay.finished = true;
+        g_replay.wallEnd = std::chrono::steady_clock::now();
+        if (untilReached && g_replay.hasNext) g_replay.stoppedBy = "--replay-until";
         if (untilReached)
             Log::Info(Log::Str("replay: stopped at frame ", s_frame, " (--replay-until)"));
         else if (g_replayer->ended())
@@ -754,6 +965,8 @@ bool App::ReplayStep() {
     if (Application::quitRequested()) {
         if (g_replay.hasNext)
             Diverged(Log::Str("the game quit; the recording goes on to frame ", g_replayer->frames()));
+        g_replay.finished = true;
+        g_replay.wallEnd = std::chrono::steady_clock::now();
         return false;
     }
     return true;

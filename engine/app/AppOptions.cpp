@@ -47,7 +47,9 @@ const char* AppOptions::Usage() {
            "  --time-service URL       the time-stamp service\n"
            "  --window WxH             window size (default 540x960)\n"
            "  --record FILE            record the session (start state, time steps, inputs, outside answers)\n"
+           "  --record-replace         with --record: replace FILE if it exists\n"
            "  --replay FILE            play a recording back exactly, in a fresh data folder unless --data-dir\n"
+           "  --replay-into-existing   with --replay and --data-dir: replace the save the folder holds\n"
            "  --replay-speed X         replay at X times the recorded pace (0: as fast as it runs)\n"
            "  --replay-until FRAME     replay up to this frame, then stop (held in the window)\n"
            "  --help                   this text\n";
@@ -80,6 +82,10 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& out, std::
             out.headless = true;
         } else if (arg == "--monkey") {
             out.monkey = true;
+        } else if (arg == "--record-replace") {
+            out.recordReplace = true;
+        } else if (arg == "--replay-into-existing") {
+            out.replayIntoExisting = true;
         } else if (arg == "--no-render") {
             out.noRender = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -171,9 +177,12 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& out, std::
                        "--replay takes the session from the recording (no --autoplay, --monkey, --script, --seed, "
                        "--fixed-dt, --scene, --panel or --record)",
                    false;
-    } else if (out.replaySpeed || out.replayUntil) {
-        return error = "--replay-speed and --replay-until need --replay FILE", false;
+        if (out.replayIntoExisting && !out.dataDirGiven)
+            return error = "--replay-into-existing needs --data-dir DIR", false;
+    } else if (out.replaySpeed || out.replayUntil || out.replayIntoExisting) {
+        return error = "--replay-speed, --replay-until and --replay-into-existing need --replay FILE", false;
     }
+    if (out.recordReplace && out.recordPath.empty()) return error = "--record-replace needs --record FILE", false;
     return true;
 }
 

@@ -31,7 +31,9 @@ struct AppOptions {
     int windowHeight = 960;
     bool dataDirGiven = false;
     std::string recordPath;
+    bool recordReplace = false;  // --record may replace an existing file
     std::string replayPath;
+    bool replayIntoExisting = false;  // a replay may replace the save in the --data-dir folder
     // Replay pace against the recorded time steps: 1 plays at the recorded speed; 0 (the default
     // headless) as fast as the frames run.
     std::optional<double> replaySpeed;

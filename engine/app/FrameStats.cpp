@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -25,12 +24,15 @@ double Seconds(clockid_t clock) {
 nlohmann::json Summary(std::vector<float> ms) {
     double total = 0.0;
     for (float v : ms) total += v;
-    nlohmann::json out = {{"median", 0.0}, {"p95", 0.0}, {"max", 0.0}, {"total", total}};
+    nlohmann::json out = {{"median", 0.0}, {"p95", 0.0}, {"p99", 0.0}, {"max", 0.0}, {"total", total}};
     if (ms.empty()) return out;
     std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) { return static_cast<double>(ms[static_cast<size_t>(q * static_cast<double>(ms.size() - 1) + 0.5)]); };
+    const auto at = [&](double q) {
+        return static_cast<double>(ms[static_cast<size_t>(q * static_cast<double>(ms.size() - 1) + 0.5)]);
+    };
     out["median"] = at(0.5);
     out["p95"] = at(0.95);
+    out["p99"] = at(0.99);
     out["max"] = static_cast<double>(ms.back());
     return out;
 }

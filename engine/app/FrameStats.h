@@ -33,7 +33,7 @@ private:
     double m_renderWallSeconds = 0.0;
     std::vector<float> m_update;  // milliseconds
     std::vector<float> m_render;
-    std::vector<float> m_renderWall;  // wall time: a GPU driver may draw on threads of its own
+    std::vector<float> m_renderWall;                      // wall time: a GPU driver may draw on threads of its own
     std::vector<std::pair<double, double>> m_residentMb;  // (clock, MB)
     double m_nextSample = 0.0;
     double m_clock = 0.0;

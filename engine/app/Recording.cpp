@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -12,8 +13,6 @@ using ordered = nlohmann::ordered_json;
 
 // Reference pixels either side of the screen a recorded point may lie at (as in a script).
 constexpr double kMaxCoordinate = 4 * 1920.0;
-// Longest line read: a header carries the save file in hex, which stays far below this.
-constexpr size_t kMaxLine = 64u << 20;
 
 const char* PhaseName(PointerPhase phase) {
     switch (phase) {
@@ -84,6 +83,50 @@ bool ParseInputs(const json& frame, const char* key, std::vector<Recording::Inpu
     return true;
 }
 
+// A name from a file, fit for a message: short and plain, or left out.
+std::string Quoted(const std::string& name) {
+    const bool plain =
+        name.size() <= 40 && std::all_of(name.begin(), name.end(), [](char c) { return c >= ' ' && c < 127; });
+    return plain ? " '" + name + "'" : std::string();
+}
+
+ordered EndStateJson(const Recording::EndState& state) {
+    ordered j;
+    if (state.hasReport)
+        j["report"] = {{"whole", state.report}, {"rounds", state.rounds}};
+    else
+        j["report"] = nullptr;
+    ordered files = ordered::object();
+    for (const auto& [name, digest] : state.files) files[name] = digest;
+    j["files"] = files;
+    return j;
+}
+
+bool IsDigest(const json& j) {
+    return j.is_string() && !j.get<std::string>().empty() && j.get<std::string>().size() <= 64;
+}
+
+bool ParseEndState(const json& j, Recording::EndState& out) {
+    if (!j.is_object() || !j.contains("report") || !j.contains("files") || !j["files"].is_object()) return false;
+    const json& report = j["report"];
+    if (!report.is_null()) {
+        if (!report.is_object() || !report.contains("whole") || !IsDigest(report["whole"]) ||
+            !report.contains("rounds") || !report["rounds"].is_array())
+            return false;
+        out.hasReport = true;
+        out.report = report["whole"].get<std::string>();
+        for (const json& round : report["rounds"]) {
+            if (!IsDigest(round)) return false;
+            out.rounds.push_back(round.get<std::string>());
+        }
+    }
+    for (const auto& [name, digest] : j["files"].items()) {
+        if (name.empty() || !IsDigest(digest)) return false;
+        out.files[name] = digest.get<std::string>();
+    }
+    return true;
+}
+
 bool OptionalString(const json& object, const char* key, std::string& out) {
     if (!object.contains(key)) return true;
     if (!object[key].is_string()) return false;
@@ -96,6 +139,81 @@ const std::vector<std::string>& Recording::stateFiles() {
     static const std::vector<std::string> names = {"product.sav", "prefs.json", "remote_settings.json",
                                                    "notifications.json"};
     return names;
+}
+
+const std::map<std::string, std::vector<std::string>>& Recording::answerChannels() {
+    // The built-in player's choices are free text (it ignores what it does not know).
+    static const std::map<std::string, std::vector<std::string>> channels = {
+        {"rewarded-video", {"watched", "skipped"}},
+        {"rewarded-load", {"loaded", "failed"}},
+        {"PLANETEE_AUTOPLAY", {}},
+    };
+    return channels;
+}
+
+std::string Recording::Digest(const std::string& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (const unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+std::vector<std::string> Recording::ReportRounds(const std::string& bytes) {
+    std::vector<std::string> rounds;
+    const json whole = json::parse(bytes, nullptr, false);
+    if (!whole.is_discarded()) {
+        if (whole.is_object() && whole.contains("rounds") && whole["rounds"].is_array())
+            for (const json& round : whole["rounds"]) rounds.push_back(Digest(round.dump()));
+        return rounds;
+    }
+    // Not one document: entries a line each (an appended report, or one cut by a kill).
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        start = end + 1;
+        while (!line.empty() && (line.back() == ',' || line.back() == ' ' || line.back() == '\r')) line.pop_back();
+        const json entry = json::parse(line, nullptr, false);
+        if (entry.is_object() && !entry.contains("rounds")) rounds.push_back(Digest(entry.dump()));
+    }
+    return rounds;
+}
+
+std::vector<std::string> Recording::EndState::Differences(const EndState& recorded) const {
+    std::vector<std::string> out;
+    if (recorded.hasReport && !hasReport) out.push_back("the report was not written");
+    if (recorded.hasReport && hasReport && report != recorded.report) {
+        size_t round = 0;
+        while (round < rounds.size() && round < recorded.rounds.size() && rounds[round] == recorded.rounds[round])
+            ++round;
+        if (round == rounds.size() && round == recorded.rounds.size())
+            out.push_back("the report differs outside its rounds");
+        else
+            out.push_back("the report differs from round " + std::to_string(round + 1) + " (" +
+                          std::to_string(rounds.size()) + (rounds.size() == 1 ? " round" : " rounds") +
+                          "; the recording has " + std::to_string(recorded.rounds.size()) + ")");
+    }
+    auto a = files.begin();
+    auto b = recorded.files.begin();
+    while (a != files.end() || b != recorded.files.end()) {
+        if (b == recorded.files.end() || (a != files.end() && a->first < b->first)) {
+            out.push_back(a->first + " was written, which the recording did not write");
+            ++a;
+        } else if (a == files.end() || b->first < a->first) {
+            out.push_back(b->first + " was not written");
+            ++b;
+        } else {
+            if (a->second != b->second) out.push_back(a->first + " differs");
+            ++a;
+            ++b;
+        }
+    }
+    return out;
 }
 
 bool Recording::Input::operator==(const Input& o) const {
@@ -156,6 +274,7 @@ std::string Recording::FormatHeader(const Header& h) {
     options["timeService"] = h.timeServiceUrl;
     j["options"] = options;
     j["window"] = {h.windowWidth, h.windowHeight};
+    j["locale"] = h.locale;
     ordered files = ordered::object();
     for (const auto& [name, content] : h.files) {
         if (content)
@@ -193,11 +312,12 @@ std::string Recording::FormatFrame(const Frame& f, double previousDt) {
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-std::string Recording::FormatEnd(const std::string& reason, long lastFrame) {
+std::string Recording::FormatEnd(const std::string& reason, long lastFrame, const EndState* state) {
     ordered j;
     j["end"] = reason;
     j["f"] = lastFrame;
-    return j.dump() + "\n";
+    if (state) j["state"] = EndStateJson(*state);
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 std::string Recording::FormatInput(const Input& input) { return InputJson(input).dump(); }
@@ -219,7 +339,7 @@ bool RecordingReader::ReadLine(std::string& line) {
             ++m_line;
             return true;
         }
-        if (line.size() >= kMaxLine) {
+        if (line.size() >= Recording::maxLine) {
             ++m_line;
             m_error = "line " + std::to_string(m_line) + ": longer than a recording's lines";
             return false;
@@ -240,9 +360,11 @@ bool RecordingReader::ReadHeader(Recording::Header& h) {
     const json j = json::parse(line, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("recording") || j["recording"] != "planetee")
         return Fail("not a recording of this game");
-    if (!j.contains("version") || !j["version"].is_number_integer() ||
-        j["version"].get<long long>() != Recording::version)
+    // Version 1 lacks the locale and the end state; the rest reads the same.
+    if (!j.contains("version") || !j["version"].is_number_integer() || j["version"].get<long long>() < 1 ||
+        j["version"].get<long long>() > Recording::version)
         return Fail("a recording format this build does not read");
+    m_version = static_cast<int>(j["version"].get<long long>());
     if (!j.contains("build") || !j["build"].is_string() || !j.contains("data") || !j["data"].is_string())
         return Fail("no build id");
     h.build = j["build"].get<std::string>();
@@ -277,6 +399,11 @@ bool RecordingReader::ReadHeader(Recording::Header& h) {
     if (w < 90 || hgt < 160 || w > 8192 || hgt > 8192) return Fail("a bad window size");
     h.windowWidth = static_cast<int>(w);
     h.windowHeight = static_cast<int>(hgt);
+    if (m_version >= 2) {
+        if (!j.contains("locale") || !j["locale"].is_string() || j["locale"].get<std::string>().size() > 100)
+            return Fail("no locale");
+        h.locale = j["locale"].get<std::string>();
+    }
     if (!j.contains("files") || !j["files"].is_object()) return Fail("no data folder");
     const auto& known = Recording::stateFiles();
     for (const auto& [name, content] : j["files"].items()) {
@@ -303,13 +430,21 @@ bool RecordingReader::Next(Recording::Frame& f) {
     const long long number = j["f"].get<long long>();
     if (j.contains("end")) {
         if (!j["end"].is_string() || number != m_lastFrame) return Fail("a bad end");
-        m_ended = true;
-        m_endReason = j["end"].get<std::string>();
-        // Nothing may follow the end but the end of the file.
+        // A session that never started has no end state.
+        if (m_version >= 2 && j.contains("state")) {
+            Recording::EndState state;
+            if (!ParseEndState(j["state"], state)) return Fail("a bad end state");
+            m_endState = std::move(state);
+        }
+        // Nothing may follow the end but the end of the file; a recording with more is damaged,
+        // not ended.
         if (m_in.peek() != std::char_traits<char>::eof()) {
             ++m_line;
+            m_endState.reset();
             return Fail("lines after the end");
         }
+        m_ended = true;
+        m_endReason = j["end"].get<std::string>();
         return false;
     }
     if (number != m_lastFrame + 1)
@@ -341,7 +476,14 @@ bool RecordingReader::Next(Recording::Frame& f) {
         if (!j["ans"].is_array()) return Fail("bad answers");
         for (const json& a : j["ans"]) {
             if (!a.is_array() || a.size() != 2 || !a[0].is_string() || !a[1].is_string()) return Fail("a bad answer");
-            f.answers.push_back({a[0].get<std::string>(), a[1].get<std::string>()});
+            const std::string channel = a[0].get<std::string>(), value = a[1].get<std::string>();
+            const auto known = Recording::answerChannels().find(channel);
+            if (known == Recording::answerChannels().end())
+                return Fail("an answer on an unknown channel" + Quoted(channel));
+            if (!known->second.empty() &&
+                std::find(known->second.begin(), known->second.end(), value) == known->second.end())
+                return Fail("an answer" + Quoted(value) + " that '" + channel + "' does not give");
+            f.answers.push_back({channel, value});
         }
     }
     m_lastFrame = f.number;

@@ -14,22 +14,29 @@ namespace engine {
 // A recorded session (--record FILE, --replay FILE), one JSON object per line (README.md,
 // "Recording a session"):
 //   {"recording": "planetee", "version": 1, "build": "...", "data": "...", "seed": 7, "options": {...},
-//    "window": [540, 960], "files": {"product.sav": "<hex>" | null, ...}}
+//    "window": [540, 960], "locale": "fr_FR", "files": {"product.sav": "<hex>" | null, ...}}
 //   {"f": 1, "dt": 0.016666667, "in": [["down", 540, 760, 0], ["back"]], "http": [[0, 200, "1700000000", ""]],
 //    "ans": [["rewarded-video", "watched"]], "auto": [["up", 540, 760, 0]]}
 //   {"f": 2}
 //   ...
-//   {"end": "quit", "f": 2}
+//   {"end": "quit", "f": 2, "state": {"report": {"whole": "<digest>", "rounds": ["<digest>", ...]} | null,
+//    "files": {"product.sav": "<digest>", ...}}}
 // Frames are numbered from 1 without gaps; `dt` (seconds of real time) is left out when it equals
 // the previous frame's. `in` are the inputs delivered before the frame, in order; `http` the
 // network answers delivered at its start ([request number, status, body, error]); `ans` the other
 // outside answers taken during it, in order; `auto` the inputs the built-in player made inside it
 // (made again on replay, and compared). The writer appends and flushes a line per frame, so a
-// killed game leaves whole frames and at most one cut line, which the reader drops.
+// killed game leaves whole frames and at most one cut line, which the reader drops. The end line
+// holds the end state in digests, which a replay compares with its own. Version 1 recordings (no
+// locale, no end state) are still read.
 struct Recording {
-    static constexpr int version = 1;
+    static constexpr int version = 2;
+    // Longest line a reader accepts (the header carries the start state's files in hex).
+    static constexpr size_t maxLine = 64u << 20;
     // The files of the data folder that make its state (restored before a replay).
     static const std::vector<std::string>& stateFiles();
+    // The outside answers a recording may hold, each with the values it may take.
+    static const std::map<std::string, std::vector<std::string>>& answerChannels();
 
     struct Input {
         enum class Kind { Pointer, Back, Focus, Pause };
@@ -70,14 +77,34 @@ struct Recording {
         std::string timeServiceUrl;
         int windowWidth = 540;
         int windowHeight = 960;
+        // The locale the game took its language and number formats from ("fr_FR"); empty in a
+        // version 1 recording, whose replay takes the replaying machine's.
+        std::string locale;
         // File name to content; no value: the file did not exist.
         std::map<std::string, std::optional<std::string>> files;
     };
 
+    // What a session left behind, in digests: the round report (each round's entry and the whole
+    // file) and the data folder's files (each file's bytes written during the session).
+    struct EndState {
+        bool hasReport = false;
+        std::string report;               // the whole report file
+        std::vector<std::string> rounds;  // one per round entry, in order
+        std::map<std::string, std::string> files;
+        bool operator==(const EndState&) const = default;
+        // What differs from `recorded`, in words ("the report differs from round 7 (6 rounds; the
+        // recording has 9)", "product.sav differs"); empty when nothing does.
+        std::vector<std::string> Differences(const EndState& recorded) const;
+    };
+    // The digests of a report file's round entries (a JSON object with a "rounds" array, or JSON
+    // lines, one entry a line).
+    static std::vector<std::string> ReportRounds(const std::string& bytes);
+    static std::string Digest(const std::string& bytes);
+
     static std::string FormatHeader(const Header& header);
     // The frame's line; `previousDt` decides whether dt is written.
     static std::string FormatFrame(const Frame& frame, double previousDt);
-    static std::string FormatEnd(const std::string& reason, long lastFrame);
+    static std::string FormatEnd(const std::string& reason, long lastFrame, const EndState* state = nullptr);
     static std::string FormatInput(const Input& input);  // for log lines
 
     static std::string Hex(const std::string& bytes);
@@ -98,6 +125,9 @@ public:
     // Whether the recording closed with an end line, and why ("quit", "window closed", ...).
     bool ended() const { return m_ended; }
     const std::string& endReason() const { return m_endReason; }
+    // The end state the end line holds; none in a version 1 recording or when the session did not start.
+    const std::optional<Recording::EndState>& endState() const { return m_endState; }
+    int version() const { return m_version; }
     bool cutShort() const { return m_cut; }
     long lastFrame() const { return m_lastFrame; }
 
@@ -113,6 +143,8 @@ private:
     bool m_ended = false;
     bool m_cut = false;
     std::string m_endReason;
+    std::optional<Recording::EndState> m_endState;
+    int m_version = Recording::version;
 };
 
 }  // namespace engine

@@ -281,6 +281,11 @@ void Runtime::DestroyImmediate(GameObject* object) {
     DestroySubtree(object);
 }
 
+void Runtime::DestroyImmediate(const std::vector<GameObject*>& objects) {
+    for (GameObject* object : objects) object->m_destroyPending = true;
+    DestroySubtrees(objects);
+}
+
 void Runtime::ProcessDestroyQueue() {
     if (m_destroyObjects.empty() && m_destroyComponents.empty()) return;
     DeliveryScope delivering;  // destroys asked for by OnDisable and OnDestroy join this loop

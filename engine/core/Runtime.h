@@ -75,6 +75,9 @@ public:
     void ScheduleDestroy(GameObject* object);
     void ScheduleDestroy(Component* component);
     void DestroyImmediate(GameObject* object);
+    // Destroys the trees as one batch (a scene unload): every OnDisable, then every OnDestroy, before
+    // any of them is freed, so a callback may still reach another tree of the batch.
+    void DestroyImmediate(const std::vector<GameObject*>& objects);
     void SetHierarchyActive(GameObject* object, bool active);
     // Awake if due, then OnEnable. False when the component destroyed itself (or its object) in
     // them and is freed on return.

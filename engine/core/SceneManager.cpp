@@ -60,9 +60,10 @@ void SceneManager::UnloadScene(const std::string& name) {
 }
 
 void SceneManager::DestroySceneObjects(Scene* scene) {
-    Runtime& rt = Runtime::Instance();
+    std::vector<GameObject*> roots;
     for (GameObject* root : scene->GetRootGameObjects())
-        if (Object::IsAlive(root->GetInstanceID())) rt.DestroyImmediate(root);
+        if (Object::IsAlive(root->GetInstanceID())) roots.push_back(root);
+    Runtime::Instance().DestroyImmediate(roots);
 }
 
 void SceneManager::DoLoad(const std::string& name, LoadSceneMode mode) {

@@ -66,6 +66,12 @@ public:
         return m_chainStamp;
     }
 
+    // Marks the transform as one whose changes a reader waits for (the physics, for the colliders
+    // that share its static body): a change of any watched transform also takes watchedStamp, so
+    // the reader can skip all of them while it stands.
+    void Watch() const { m_watched = true; }
+    static uint64_t watchedStamp() { return s_watchedStamp; }
+
     Vector3 position() const;
     void SetPosition(Vector3 p);
     float rotation() const;  // world degrees about the view axis
@@ -115,10 +121,14 @@ public:
 
 private:
     Affine2D LocalMatrix() const;
-    void Touch() { m_changeStamp = ++s_latestStamp; }
+    void Touch() {
+        m_changeStamp = ++s_latestStamp;
+        if (m_watched) s_watchedStamp = m_changeStamp;
+    }
 
     static inline uint64_t s_latestStamp = 0;
     static inline uint64_t s_latestStructure = 0;
+    static inline uint64_t s_watchedStamp = 0;
 
     GameObject* m_gameObject;
     Transform* m_parent = nullptr;
@@ -128,6 +138,7 @@ private:
     Vector3 m_localScale{1.f, 1.f, 1.f};
     uint64_t m_changeStamp = 0;
     uint64_t m_structureStamp = 0;
+    mutable bool m_watched = false;
     mutable uint64_t m_chainStamp = 0;
     mutable uint64_t m_chainStampAt = ~uint64_t{0};
     // The world matrix, valid while the chain stamp it was computed at stands.

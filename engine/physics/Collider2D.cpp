@@ -21,6 +21,10 @@ using PhysicsUnits::ToBox2D;
 // Points closer than this (world units) are merged: Box2D rejects chain links under its linear slop.
 constexpr float kWeld = 2.f * PhysicsUnits::FromBox2D(b2_linearSlop);
 constexpr float kSlop = PhysicsUnits::FromBox2D(b2_linearSlop);
+// Colliders of more shapes than this keep a static body of their own: Box2D finds a fixture to
+// destroy by walking its body's list, so an outline of hundreds of edges (the ground, a green) is
+// cheaper to drop with a body of its own.
+constexpr size_t kMostShared = 16;
 
 Affine2D Rotation(float radians, Vector2 translation) {
     const float c = std::cos(radians), s = std::sin(radians);
@@ -135,9 +139,22 @@ void Collider2D::CreateFixtures() {
         sink.m_dynamic = rb->bodyType() == Rigidbody2D::BodyType::Dynamic;
         // A collider below its body's object keeps its place on the body: watched so that moving
         // it there (placing, scaling) builds its shapes again.
-        if (transform() != rb->transform()) m_snapshot.Capture(transform(), rb->transform());
+        if (transform() != rb->transform()) {
+            m_snapshot.Capture(transform(), rb->transform());
+            for (const Transform* t = transform(); t && t != rb->transform(); t = t->parent()) t->Watch();
+        }
+    } else if (!m_moved && ShapeEstimate() <= kMostShared) {
+        // Colliders without a body share the world's one static body, whose frame is the world's:
+        // Box2D walks its bodies several times a step, and hundreds of static ones cost there.
+        m_body = w.staticBody();
+        m_onStaticBody = true;
+        m_toBody = world;
+        m_snapshot.Capture(transform());
+        for (const Transform* t = transform(); t; t = t->parent()) t->Watch();
     } else {
-        // The body takes the transform's position and turn; scale and mirroring stay in the shapes.
+        // A collider without a body that keeps moving, or with many shapes, gets a static body of
+        // its own, which follows its transform (its contacts go on as it moves). The body takes the transform's
+        // position and turn; scale and mirroring stay in the shapes.
         const float angle = std::atan2(world.b, world.a);
         b2BodyDef def;
         def.type = b2_staticBody;
@@ -147,6 +164,7 @@ void Collider2D::CreateFixtures() {
         m_ownBody = true;
         m_toBody = Rotation(angle, {world.tx, world.ty}).Inverse() * world;
         m_snapshot.Capture(transform());
+        for (const Transform* t = transform(); t; t = t->parent()) t->Watch();
     }
     sink.m_body = m_body;
     sink.m_toBody = m_toBody;
@@ -162,11 +180,13 @@ void Collider2D::DestroyFixtures(bool updateHook) {
     if (m_ownBody) {
         w.native()->DestroyBody(m_body);
     } else {
-        for (b2Fixture* f : m_fixtures) m_body->DestroyFixture(f);
+        // Box2D lists a body's fixtures newest first: the search for each is shortest this way.
+        for (auto it = m_fixtures.rbegin(); it != m_fixtures.rend(); ++it) m_body->DestroyFixture(*it);
     }
     m_fixtures.clear();
     m_body = nullptr;
     m_ownBody = false;
+    m_onStaticBody = false;
     m_snapshot.Clear();
     w.Remove(this, updateHook);
     if (Rigidbody2D* rb = m_rigidbody) {
@@ -188,6 +208,16 @@ bool Collider2D::SyncBeforeStep(bool layersChanged) {
             m_layer = layer;
             for (b2Fixture* f : m_fixtures) f->Refilter();
         }
+    }
+    if (m_onStaticBody) {
+        if (m_snapshot.Matches(transform())) return false;
+        // Moved now and then (placed after it was made, a cup put elsewhere for the next round):
+        // built again where it now is, still shared. Moving step after step, it takes a body of its
+        // own that follows it, so that its contacts go on.
+        const uint64_t step = PhysicsWorld::Instance().stepCount();
+        m_moved = m_lastMoveStep != ~uint64_t{0} && step == m_lastMoveStep + 1;
+        m_lastMoveStep = step;
+        return true;
     }
     if (!m_ownBody) return !m_snapshot.empty() && !m_snapshot.Matches(transform());
     return !m_snapshot.Matches(transform()) && !FollowTransform();
@@ -254,7 +284,9 @@ Bounds2D Collider2D::bounds() const {
     bool first = true;
     for (const b2Fixture* f : m_fixtures) {
         for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-            const b2AABB& box = f->GetAABB(i);
+            // The shape where its body is now; the broadphase keeps the box swept over the last step.
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), i);
             const float margin = PhysicsUnits::SurfaceMargin(f->GetShape());
             const b2Vec2 inset(margin, margin);
             const Bounds2D b{FromBox2D(box.lowerBound + inset), FromBox2D(box.upperBound - inset)};

@@ -18,8 +18,10 @@ namespace engine {
 class Rigidbody2D;
 
 // Base of the 2D colliders. Its shapes live on the Rigidbody2D found on the object or its
-// parents; a collider without one gets a static Box2D body of its own at its transform, which
-// follows the transform when it moves (moving static triggers keep their contacts). A collider on
+// parents; a collider without one puts them on the world's one static body, in world space, and
+// builds them again when its transform moves now and then; one that moves step after step, or
+// that has many shapes, gets a static Box2D body of its own, which follows the transform (moving
+// static triggers keep their contacts). A collider on
 // a child of its body's object that is moved relative to that object gets its shapes rebuilt
 // there; a group of colliders that moves together is best one kinematic body on the group. The
 // GameObject's layer decides, with the layer matrix, what it collides with.
@@ -77,6 +79,8 @@ protected:
     };
 
     virtual void BuildShapes(ShapeSink& sink) const = 0;
+    // About how many shapes BuildShapes makes (the points of its outlines), known before building.
+    virtual size_t ShapeEstimate() const { return 1; }
     // Rebuilds the shapes after a change of geometry.
     void Rebuild();
 
@@ -94,8 +98,11 @@ private:
     Rigidbody2D* FindRigidbody() const;
 
     std::vector<b2Fixture*> m_fixtures;
-    b2Body* m_body = nullptr;  // the body holding the fixtures
-    bool m_ownBody = false;    // that body is this collider's own static body
+    b2Body* m_body = nullptr;                // the body holding the fixtures
+    bool m_ownBody = false;                  // that body is this collider's own static body
+    bool m_onStaticBody = false;             // that body is the world's shared static body
+    bool m_moved = false;                    // moves step after step: it takes a body of its own
+    uint64_t m_lastMoveStep = ~uint64_t{0};  // the world's step count when it last moved on the shared body
     Rigidbody2D* m_rigidbody = nullptr;
     Affine2D m_toBody;             // collider frame -> body frame used for the current shapes
     TransformSnapshot m_snapshot;  // own body: the whole chain; a parent's body: the part below it

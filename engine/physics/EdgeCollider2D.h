@@ -14,6 +14,7 @@ public:
 
 protected:
     void BuildShapes(ShapeSink& sink) const override;
+    size_t ShapeEstimate() const override { return m_points.size(); }
 
 private:
     std::vector<Vector2> m_points{{-0.5f, 0.f}, {0.5f, 0.f}};

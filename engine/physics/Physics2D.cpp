@@ -1,5 +1,6 @@
 #include "engine/physics/Physics2D.h"
 
+#include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -26,21 +27,36 @@ bool Accepts(const b2Fixture* fixture, int layerMask, Collider2D** out) {
     return true;
 }
 
-class ClosestRay : public b2RayCastCallback {
+// The closest hit on the drawn outlines: circles are cast at their full radius (Box2D holds them
+// smaller by the inset), so the broadphase is walked here rather than through b2World::RayCast.
+class ClosestRay {
 public:
-    explicit ClosestRay(int mask) : m_mask(mask) {}
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    ClosestRay(const b2BroadPhase& broadPhase, int mask) : m_broadPhase(broadPhase), m_mask(mask) {}
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+        const auto* proxy = static_cast<const b2FixtureProxy*>(m_broadPhase.GetUserData(proxyId));
+        b2Fixture* fixture = proxy->fixture;
         Collider2D* c = nullptr;
-        if (!Accepts(fixture, m_mask, &c)) return -1.f;
+        if (!Accepts(fixture, m_mask, &c)) return input.maxFraction;
+        b2RayCastOutput out;
+        bool hitShape = false;
+        if (fixture->GetType() == b2Shape::e_circle) {
+            b2CircleShape drawn = *static_cast<const b2CircleShape*>(fixture->GetShape());
+            drawn.m_radius = PhysicsUnits::DrawnRadius(fixture->GetShape());
+            hitShape = drawn.RayCast(&out, input, fixture->GetBody()->GetTransform(), 0);
+        } else {
+            hitShape = fixture->RayCast(&out, input, proxy->childIndex);
+        }
+        if (!hitShape) return input.maxFraction;
         hit.collider = c;
-        hit.point = FromBox2D(point);
-        hit.normal = {normal.x, normal.y};
-        hit.fraction = fraction;
-        return fraction;
+        hit.point = FromBox2D(input.p1 + out.fraction * (input.p2 - input.p1));
+        hit.normal = {out.normal.x, out.normal.y};
+        hit.fraction = out.fraction;
+        return out.fraction;
     }
     RaycastHit2D hit;
 
 private:
+    const b2BroadPhase& m_broadPhase;
     int m_mask;
 };
 
@@ -71,11 +87,24 @@ Collider2D* OutlineContaining(Vector2 point, int layerMask) {
     return nullptr;
 }
 
-bool CircleTouches(b2Fixture* fixture, const b2CircleShape& circle) {
-    const b2Transform identity(b2Vec2(0.f, 0.f), b2Rot(0.f));
+// Whether the circle reaches the fixture's drawn outline (not its Box2D skin).
+bool CircleTouches(b2Fixture* fixture, b2Vec2 centre, float radius) {
     const b2Shape* shape = fixture->GetShape();
-    for (int i = 0; i < shape->GetChildCount(); ++i)
-        if (b2TestOverlap(&circle, 0, shape, i, identity, fixture->GetBody()->GetTransform())) return true;
+    for (int i = 0; i < shape->GetChildCount(); ++i) {
+        b2DistanceInput in;
+        in.proxyA.Set(&centre, 1, radius);
+        in.proxyB.Set(shape, i);
+        in.proxyB.m_radius = PhysicsUnits::DrawnRadius(shape);
+        in.transformA.SetIdentity();
+        in.transformB = fixture->GetBody()->GetTransform();
+        in.useRadii = true;
+        b2SimplexCache cache;
+        cache.count = 0;
+        b2DistanceOutput out;
+        b2Distance(&out, &cache, &in);
+        // With radii, a distance of zero means the cores are within their radii: touching.
+        if (out.distance <= 0.f) return true;
+    }
     return false;
 }
 }  // namespace
@@ -102,9 +131,13 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
     if (!origin.IsFinite() || dir == Vector2{} || !(distance > 0.f)) return {};
     // Box2D needs a finite segment; "infinite" rays reach far beyond any world.
     const float length = std::isfinite(distance) ? distance : 1e6f;
-    ClosestRay callback(layerMask);
-    const Vector2 end = origin + dir * length;
-    PhysicsWorld::Instance().native()->RayCast(&callback, ToBox2D(origin), ToBox2D(end));
+    const b2BroadPhase& broadPhase = PhysicsWorld::Instance().native()->GetContactManager().m_broadPhase;
+    ClosestRay callback(broadPhase, layerMask);
+    b2RayCastInput input;
+    input.p1 = ToBox2D(origin);
+    input.p2 = ToBox2D(origin + dir * length);
+    input.maxFraction = 1.f;
+    broadPhase.RayCast(&callback, input);
     RaycastHit2D hit = callback.hit;
     if (hit.collider) {
         hit.distance = hit.fraction * length;
@@ -121,11 +154,8 @@ Collider2D* Physics2D::OverlapCircle(Vector2 point, float radius, int layerMask)
     box.lowerBound = ToBox2D(point - Vector2{radius, radius});
     box.upperBound = ToBox2D(point + Vector2{radius, radius});
     PhysicsWorld::Instance().native()->QueryAABB(&query, box);
-    b2CircleShape circle;
-    circle.m_p = ToBox2D(point);
-    circle.m_radius = ToBox2D(radius);
     for (b2Fixture* f : query.fixtures)
-        if (CircleTouches(f, circle) || ContactRecorder::ColliderOf(f)->OverlapPoint(point))
+        if (CircleTouches(f, ToBox2D(point), ToBox2D(radius)) || ContactRecorder::ColliderOf(f)->OverlapPoint(point))
             return ContactRecorder::ColliderOf(f);
     return OutlineContaining(point, layerMask);
 }

@@ -40,6 +40,12 @@ inline float SurfaceMargin(const b2Shape* shape) {
     return shape->GetType() == b2Shape::e_circle ? -kCircleInset : shape->m_radius;
 }
 
+// The radius, in metres, of a shape's drawn outline around its Box2D core (vertices or centre):
+// a circle's full radius, nothing for polygons, edges and chains.
+inline float DrawnRadius(const b2Shape* shape) {
+    return shape->GetType() == b2Shape::e_circle ? shape->m_radius + kCircleInset : 0.f;
+}
+
 // A Box2D contact point and separation between shapes a and b (normal from a to b), moved to
 // the drawn outlines and into world units.
 inline Vector2 DrawnPoint(const b2Vec2& point, const b2Vec2& normal, const b2Shape* a, const b2Shape* b) {

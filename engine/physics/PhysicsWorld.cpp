@@ -49,6 +49,8 @@ void PhysicsWorld::Reset() {
     PhysicsWorld& w = Instance();
     w.Detach();
     w.m_world.reset();
+    w.m_staticBody = nullptr;
+    w.m_watchedSeen = ~uint64_t{0};
     w.Build();
 }
 
@@ -57,6 +59,7 @@ void PhysicsWorld::Detach() {
         c->m_fixtures.clear();
         c->m_body = nullptr;
         c->m_ownBody = false;
+        c->m_onStaticBody = false;
         c->m_rigidbody = nullptr;
     }
     for (Rigidbody2D* b : m_bodies) {
@@ -130,7 +133,9 @@ void PhysicsWorld::Step(float dt) {
     PreStep(dt);
     const int n = SubStepsFor(dt);
     m_lastSubSteps = n;
+    ++m_stepCount;
     m_stepping = true;
+    if (n > 1) SplitDamping(dt, n);
     for (int i = 0; i < n; ++i) {
         m_movers.clear();
         for (Rigidbody2D* rb : m_bodies) {
@@ -143,9 +148,41 @@ void PhysicsWorld::Step(float dt) {
         m_sweep->End();
     }
     m_world->ClearForces();
+    if (n > 1) RestoreDamping();
     m_stepping = false;
     PostStep();
     Dispatch();
+}
+
+// Box2D damps by v / (1 + h * c) per step: over n sub-steps that compounds to more than one step's
+// worth. Each sub-step takes the rate whose n-th power gives the step's own factor.
+void PhysicsWorld::SplitDamping(float dt, int n) {
+    const float h = dt / static_cast<float>(n);
+    const auto split = [&](float c) {
+        return c > 0.f ? (std::pow(1.f + dt * c, 1.f / static_cast<float>(n)) - 1.f) / h : c;
+    };
+    for (Rigidbody2D* rb : m_bodies) {
+        if (!rb->m_body) continue;
+        rb->m_body->SetLinearDamping(split(rb->m_drag));
+        rb->m_body->SetAngularDamping(split(rb->m_angularDrag));
+    }
+}
+
+void PhysicsWorld::RestoreDamping() {
+    for (Rigidbody2D* rb : m_bodies) {
+        if (!rb->m_body) continue;
+        rb->m_body->SetLinearDamping(rb->m_drag);
+        rb->m_body->SetAngularDamping(rb->m_angularDrag);
+    }
+}
+
+b2Body* PhysicsWorld::staticBody() {
+    if (!m_staticBody) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        m_staticBody = m_world->CreateBody(&def);
+    }
+    return m_staticBody;
 }
 
 void PhysicsWorld::ForgetTriggers(const b2Fixture* fixture) { m_sweep->Forget(fixture); }
@@ -156,9 +193,14 @@ void PhysicsWorld::PreStep(float dt) {
     // Layers are read again only after some object changed its layer.
     const bool layersChanged = GameObject::layerChanges() != m_layerChangesSeen;
     m_layerChangesSeen = GameObject::layerChanges();
+    // Colliders are looked at only after a transform they watch changed: the chain of one without
+    // a body, the links below its body of one on a body's child (the body's own moves are its own).
+    const bool moved = Transform::watchedStamp() != m_watchedSeen;
+    m_watchedSeen = Transform::watchedStamp();
     std::vector<Collider2D*> rebuild;
-    for (Collider2D* c : m_colliders)
-        if (c->SyncBeforeStep(layersChanged)) rebuild.push_back(c);
+    if (layersChanged || moved)
+        for (Collider2D* c : m_colliders)
+            if (c->SyncBeforeStep(layersChanged)) rebuild.push_back(c);
     for (Collider2D* c : rebuild) c->Rebuild();
     if (m_refilterAll) {
         for (Collider2D* c : m_colliders)

@@ -45,7 +45,11 @@ public:
     bool stepping() const { return m_stepping; }
     // Box2D steps the last Step ran as (1 unless a body was too fast for one).
     int lastSubSteps() const { return m_lastSubSteps; }
+    // Steps run since the world was built.
+    uint64_t stepCount() const { return m_stepCount; }
     b2World* native() { return m_world.get(); }
+    // The static body at the origin that holds the colliders without a body of their own.
+    b2Body* staticBody();
 
     Vector2 gravity() const { return m_gravity; }
     float gravityZ() const { return m_gravityZ; }
@@ -79,16 +83,20 @@ private:
     void UpdateHook();
     void PreStep(float dt);
     int SubStepsFor(float dt);
+    void SplitDamping(float dt, int n);
+    void RestoreDamping();
     void PostStep();
     void Dispatch();
     static void Deliver(const ContactEvent& e, bool sideA);
 
     std::unique_ptr<b2World> m_world;
+    b2Body* m_staticBody = nullptr;
     std::unique_ptr<ContactRecorder> m_recorder;
     std::unique_ptr<TriggerSweep> m_sweep;
     std::vector<b2Body*> m_movers;  // scratch: bodies that may move in a Box2D step
     std::array<uint32_t, 32> m_masks{};
     std::vector<Collider2D*> m_colliders;
+    uint64_t m_watchedSeen = ~uint64_t{0};
     std::vector<Rigidbody2D*> m_bodies;
     Vector2 m_gravity{0.f, -9.81f};
     float m_gravityZ = 0.f;
@@ -98,6 +106,7 @@ private:
     uint64_t m_layerChangesSeen = ~uint64_t{0};
     bool m_stepping = false;
     int m_lastSubSteps = 1;
+    uint64_t m_stepCount = 0;
     bool m_warnedClipped = false;
 };
 

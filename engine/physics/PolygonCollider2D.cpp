@@ -29,6 +29,12 @@ void PolygonCollider2D::SetPath(int index, std::vector<Vector2> points) {
     Rebuild();
 }
 
+size_t PolygonCollider2D::ShapeEstimate() const {
+    size_t points = 0;
+    for (const auto& path : m_paths) points += path.size();
+    return points;
+}
+
 void PolygonCollider2D::BuildShapes(ShapeSink& sink) const {
     for (const auto& path : m_paths) BuildPath(sink, path);
 }

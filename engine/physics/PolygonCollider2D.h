@@ -26,6 +26,7 @@ public:
 
 protected:
     void BuildShapes(ShapeSink& sink) const override;
+    size_t ShapeEstimate() const override;
 
 private:
     void BuildPath(ShapeSink& sink, const std::vector<Vector2>& path) const;

@@ -128,14 +128,28 @@ void Rigidbody2D::Detach(Collider2D* collider) {
 
 void Rigidbody2D::RefreshMass() {
     if (!m_body || m_body->GetType() != b2_dynamicBody) return;
-    // Shapes give the centre and the shape of the inertia; the mass is the one set here.
-    m_body->ResetMassData();
-    b2MassData shapes;
-    m_body->GetMassData(&shapes);
+    // The drawn shapes give the centre and the shape of the inertia (circles at their full radius,
+    // not the inset one Box2D holds); the mass is the one set here.
+    float mass = 0.f, inertia = 0.f;
+    b2Vec2 center(0.f, 0.f);
+    for (const b2Fixture* f = m_body->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->GetDensity() == 0.f) continue;
+        b2MassData piece;
+        if (f->GetType() == b2Shape::e_circle) {
+            b2CircleShape drawn = *static_cast<const b2CircleShape*>(f->GetShape());
+            drawn.m_radius = PhysicsUnits::DrawnRadius(f->GetShape());
+            drawn.ComputeMass(&piece, f->GetDensity());
+        } else {
+            f->GetShape()->ComputeMass(&piece, f->GetDensity());
+        }
+        mass += piece.mass;
+        center += piece.mass * piece.center;
+        inertia += piece.I;
+    }
     b2MassData data;
     data.mass = m_mass;
-    data.center = shapes.center;
-    data.I = shapes.mass > 0.f ? shapes.I * (m_mass / shapes.mass) : 0.f;
+    data.center = mass > 0.f ? (1.f / mass) * center : b2Vec2(0.f, 0.f);
+    data.I = mass > 0.f ? inertia * (m_mass / mass) : 0.f;
     m_body->SetMassData(&data);
 }
 
@@ -239,6 +253,11 @@ void Rigidbody2D::SetConstraints(Constraints constraints) {
 void Rigidbody2D::SetCollisionDetectionMode(CollisionDetectionMode mode) {
     m_detection = mode;
     if (m_body) m_body->SetBullet(mode == CollisionDetectionMode::Continuous);
+}
+
+float Rigidbody2D::inertia() const {
+    if (!m_body) return 0.f;
+    return m_body->GetInertia() * PhysicsUnits::unitsPerMeter * PhysicsUnits::unitsPerMeter;
 }
 
 Vector2 Rigidbody2D::worldCenterOfMass() const { return m_body ? V(m_body->GetWorldCenter()) : position(); }

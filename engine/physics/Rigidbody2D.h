@@ -61,6 +61,8 @@ public:
     CollisionDetectionMode collisionDetectionMode() const { return m_detection; }
     void SetCollisionDetectionMode(CollisionDetectionMode mode);
     Vector2 worldCenterOfMass() const;
+    // Rotational inertia about the centre of mass, in mass × world units squared.
+    float inertia() const;
 
     void AddForce(Vector2 force, ForceMode mode = ForceMode::Force);
     void AddTorque(float torque, ForceMode mode = ForceMode::Force);

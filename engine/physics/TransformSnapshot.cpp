@@ -14,8 +14,16 @@ void TransformSnapshot::Capture(const Transform* transform, const Transform* abo
 
 bool TransformSnapshot::Matches(const Transform* transform) const {
     if (m_links.empty() || m_links.front().transform != transform) return false;
-    // No stamp on the chain since the capture: nothing on it changed, not even a parent.
-    if (transform->chainStamp() <= m_stamp) return true;
+    // No stamp on the chain since the capture: nothing on it changed, not even a parent. Below an
+    // ancestor only the links kept count: the ancestor moving (a body's object) changes nothing.
+    if (!m_above) {
+        if (transform->chainStamp() <= m_stamp) return true;
+    } else {
+        bool stamped = false;
+        for (const Transform* t = transform; t && t != m_above && !stamped; t = t->parent())
+            stamped = t->changeStamp() > m_stamp;
+        if (!stamped) return true;
+    }
     // The chain as captured, walked from the live transform (a stored link is never read).
     const Transform* t = transform;
     for (const Link& link : m_links) {

@@ -23,7 +23,7 @@ b2DistanceProxy Drawn(const b2Fixture* f, int32 child) {
     b2DistanceProxy p;
     const b2Shape* shape = f->GetShape();
     p.Set(shape, child);
-    p.m_radius = shape->GetType() == b2Shape::e_circle ? shape->m_radius + PhysicsUnits::kCircleInset : 0.f;
+    p.m_radius = PhysicsUnits::DrawnRadius(shape);
     return p;
 }
 
@@ -87,34 +87,39 @@ TriggerSweep::Key TriggerSweep::MakeKey(const b2Fixture* a, int32_t ca, const b2
 }
 
 void TriggerSweep::Begin(const std::vector<b2Body*>& movers) {
-    m_movers.resize(movers.size());
-    m_index.clear();
+    if (m_movers.size() < movers.size()) m_movers.resize(movers.size());
+    m_moverCount = movers.size();
     for (size_t i = 0; i < movers.size(); ++i) {
         Mover& m = m_movers[i];
         m.body = movers[i];
         m.path.clear();
         m.path.push_back(m.body->GetPosition());
         m.travel = 0.f;
-        m_index[m.body] = i;
     }
+}
+
+// Few bodies move at once (the ball, the birds, a smashed obstacle's pieces): a walk is cheapest.
+TriggerSweep::Mover* TriggerSweep::Find(const b2Body* body) {
+    for (size_t i = 0; i < m_moverCount; ++i)
+        if (m_movers[i].body == body) return &m_movers[i];
+    return nullptr;
 }
 
 void TriggerSweep::OnPose(const b2Body* body) {
-    auto it = m_index.find(body);
-    if (it == m_index.end()) return;
-    std::vector<b2Vec2>& path = m_movers[it->second].path;
+    Mover* m = Find(body);
+    if (!m) return;
     const b2Vec2 p = body->GetPosition();
-    if (!(p == path.back())) path.push_back(p);
+    if (!(p == m->path.back())) m->path.push_back(p);
 }
 
 void TriggerSweep::End() {
-    for (Mover& m : m_movers) {
+    for (size_t i = 0; i < m_moverCount; ++i) {
+        Mover& m = m_movers[i];
         m.path.push_back(m.body->GetPosition());
-        for (size_t i = 1; i < m.path.size(); ++i) m.travel += (m.path[i] - m.path[i - 1]).Length();
+        for (size_t k = 1; k < m.path.size(); ++k) m.travel += (m.path[k] - m.path[k - 1]).Length();
     }
-    for (const Mover& m : m_movers) Sweep(m);
-    m_index.clear();
-    m_movers.clear();
+    for (size_t i = 0; i < m_moverCount; ++i) Sweep(m_movers[i]);
+    m_moverCount = 0;
 }
 
 // Box2D's own rules for which fixtures meet: another body, at least one of the two dynamic, the
@@ -130,54 +135,40 @@ bool TriggerSweep::Pairs(b2Fixture* own, b2Fixture* other) const {
 
 // Two moving bodies: the one that travelled farther sweeps the pair.
 bool TriggerSweep::Handles(const Mover& mover, const b2Body* other) const {
-    auto it = m_index.find(other);
-    if (it == m_index.end()) return true;
-    const Mover& o = m_movers[it->second];
-    if (o.travel != mover.travel) return mover.travel > o.travel;
+    const Mover* o = const_cast<TriggerSweep*>(this)->Find(other);
+    if (!o) return true;
+    if (o->travel != mover.travel) return mover.travel > o->travel;
     return mover.body < other;
 }
 
 void TriggerSweep::Sweep(const Mover& mover) {
-    b2World* world = mover.body->GetWorld();
-    const b2BroadPhase& broadPhase = world->GetContactManager().m_broadPhase;
     const b2Rot rot = mover.body->GetTransform().q;
     m_crossings.clear();
-    m_seen.clear();
-    struct Query {
-        const b2BroadPhase* broadPhase;
-        std::vector<b2FixtureProxy*> found;
-        bool QueryCallback(int32 id) {
-            found.push_back(static_cast<b2FixtureProxy*>(broadPhase->GetUserData(id)));
-            return true;
-        }
-    } query{&broadPhase, {}};
-    for (b2Fixture* own = mover.body->GetFixtureList(); own; own = own->GetNext()) {
-        const b2Shape* shape = own->GetShape();
-        for (int32 child = 0; child < shape->GetChildCount(); ++child) {
-            // The box of the shape over its whole path.
-            b2AABB box;
-            shape->ComputeAABB(&box, b2Transform(mover.path.front(), rot), child);
-            for (size_t i = 1; i < mover.path.size(); ++i) {
-                b2AABB at;
-                shape->ComputeAABB(&at, b2Transform(mover.path[i], rot), child);
-                box.Combine(at);
-            }
-            query.found.clear();
-            broadPhase.Query(&query, box);
-            for (b2FixtureProxy* proxy : query.found) {
-                b2Fixture* other = proxy->fixture;
-                if (!Pairs(own, other) || !Handles(mover, other->GetBody())) continue;
-                const Key key = MakeKey(own, child, other, proxy->childIndex);
-                if (!m_seen.insert(key).second) continue;
-                Cross(mover, own, child, other, proxy->childIndex, m_crossings);
-            }
-        }
+    m_tested.clear();
+    // The candidates are the body's Box2D contacts with triggers: Box2D keeps a contact for every
+    // pair of fixtures whose broadphase boxes overlap, and it has grown the moving body's box over
+    // the whole step (and found the new pairs) before the step returns. Its own filtering (layers,
+    // at least one dynamic body) has already been applied to them.
+    for (b2ContactEdge* edge = mover.body->GetContactList(); edge; edge = edge->next) {
+        b2Contact* c = edge->contact;
+        b2Fixture* fa = c->GetFixtureA();
+        b2Fixture* fb = c->GetFixtureB();
+        if (!fa->IsSensor() && !fb->IsSensor()) continue;
+        const bool ownIsA = fa->GetBody() == mover.body;
+        b2Fixture* own = ownIsA ? fa : fb;
+        b2Fixture* other = ownIsA ? fb : fa;
+        const int32 ownChild = ownIsA ? c->GetChildIndexA() : c->GetChildIndexB();
+        const int32 otherChild = ownIsA ? c->GetChildIndexB() : c->GetChildIndexA();
+        if (!other->GetBody()->IsEnabled() || !Handles(mover, other->GetBody())) continue;
+        const Key key = MakeKey(own, ownChild, other, otherChild);
+        if (m_inside.count(key)) m_tested.push_back(key);
+        Cross(mover, own, ownChild, other, otherChild, m_crossings);
     }
     // Overlaps the boxes no longer reach, or that the layers now keep apart, end.
     std::vector<Key> gone;
     for (const Key& k : m_inside) {
         const b2Fixture* own = k.a->GetBody() == mover.body ? k.a : (k.b->GetBody() == mover.body ? k.b : nullptr);
-        if (!own || m_seen.count(k)) continue;
+        if (!own || std::find(m_tested.begin(), m_tested.end(), k) != m_tested.end()) continue;
         const b2Fixture* other = own == k.a ? k.b : k.a;
         if (!Handles(mover, other->GetBody())) continue;
         gone.push_back(k);
@@ -264,8 +255,7 @@ void TriggerSweep::Forget(const b2Body* body) {
 
 void TriggerSweep::Clear() {
     m_inside.clear();
-    m_movers.clear();
-    m_index.clear();
+    m_moverCount = 0;
 }
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 #include <box2d/b2_math.h>
 
 #include <cstdint>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -18,9 +17,9 @@ class ContactRecorder;
 // time of impact skips sensors, so a body faster than its own size per step would fly through a
 // trigger unseen. Instead of shrinking steps to the smallest body, every Box2D step is followed by
 // a sweep: each moving body's shapes travel the path the step took them along (its start, every
-// pose where it met something solid at a time of impact, its end) and each sensor in the
-// broadphase box of that path is tested with Box2D's own distance query (GJK) by conservative
-// advancement, which finds the first touch on a straight stretch exactly for convex shapes. The
+// pose where it met something solid at a time of impact, its end) and each sensor whose
+// broadphase box meets that path (each one Box2D holds a contact with) is tested with Box2D's own distance query (GJK)
+// by conservative advancement, which finds the first touch on a straight stretch exactly for convex shapes. The
 // crossings of the step are reported in the order of the path, enter before exit, on the drawn
 // outlines (the polygon skin and the circle inset taken out). Overlaps live here, one per pair of
 // fixture children; the recorder turns them into one enter and one exit per pair of colliders.
@@ -67,6 +66,7 @@ private:
         b2Vec2 moverPosition;
     };
 
+    Mover* Find(const b2Body* body);
     void Sweep(const Mover& mover);
     void Cross(const Mover& mover, b2Fixture* own, int32_t ownChild, b2Fixture* other, int32_t otherChild,
                std::vector<Crossing>& out);
@@ -76,11 +76,12 @@ private:
     static Key MakeKey(const b2Fixture* a, int32_t ca, const b2Fixture* b, int32_t cb);
 
     ContactRecorder& m_recorder;
-    std::vector<Mover> m_movers;
-    std::unordered_map<const b2Body*, size_t> m_index;
+    std::vector<Mover> m_movers;  // the first m_moverCount are this step's; the rest keep their capacity
+    size_t m_moverCount = 0;
     std::unordered_set<Key, KeyHash> m_inside;
-    std::unordered_set<Key, KeyHash> m_seen;  // scratch: pairs tested in this sweep
-    std::vector<Crossing> m_crossings;        // scratch
+    // Scratch of one sweep: overlaps that were tested, the crossings.
+    std::vector<Key> m_tested;
+    std::vector<Crossing> m_crossings;
 };
 
 }  // namespace engine

@@ -10,14 +10,19 @@
 
 namespace engine {
 
-std::string DeviceInfo::systemLanguage() {
+std::string DeviceInfo::systemLocale() {
+    if (localeOverride) return *localeOverride;
     const char* env = std::getenv("LC_ALL");
     if (!env || !*env) env = std::getenv("LC_MESSAGES");
     if (!env || !*env) env = std::getenv("LANG");
     std::string tag = env && *env ? env : "en_US";
     tag = tag.substr(0, tag.find_first_of(".@"));
     if (tag == "C" || tag == "POSIX") tag = "en_US";
-    const std::string name = Culture::EnglishLanguageName(tag);
+    return tag;
+}
+
+std::string DeviceInfo::systemLanguage() {
+    const std::string name = Culture::EnglishLanguageName(systemLocale());
     return name.empty() ? "English" : name;
 }
 

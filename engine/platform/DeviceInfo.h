@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -9,6 +10,10 @@ public:
     // English name of the system language ("French"), from the locale environment (the
     // browser's language on the web).
     static std::string systemLanguage();
+    // The locale tag the language and number formats come from ("fr_FR"), from LC_ALL,
+    // LC_MESSAGES or LANG; `localeOverride` when set (a replay sets the recorded one).
+    static std::string systemLocale();
+    static inline std::optional<std::string> localeOverride;
     // "<system> / API-<level> (<machine> <release>)". The desktop reports the notification API
     // level it supports (`apiLevel`), so features gated on a level work here too.
     static std::string operatingSystem();

@@ -31,6 +31,7 @@ private:
     std::string m_error;
     std::string m_url;
     uint64_t m_number = 0;
+    uint64_t m_frame = 0;                 // the delivery frame in which it was made
     std::atomic<bool> m_finished{false};  // the transfer is over
     std::atomic<bool> m_done{false};      // the game may see it
 };
@@ -50,7 +51,13 @@ public:
     // DeliverFinished runs at the start of the next frame, so the frame in which an answer reaches
     // the game does not depend on thread timing and can be recorded.
     static void SetFrameLocked(bool locked);
+    // On the virtual clock (the runner sets this): every answer reaches the game exactly this many
+    // frames after its request, the frame loop waiting for a transfer that is not over by then, so
+    // a run on a fixed step is the same however loaded the machine or slow the service. 0: answers
+    // come in the first frame after they arrive. The browser cannot wait, so there it only delays.
+    static void SetAnswerFrames(uint64_t frames);
     // Makes the finished requests done, in the order they were made, telling `onDelivered`.
+    // Runs once at the start of every frame.
     static void DeliverFinished();
     static inline std::function<void(const HttpRequest&)> onDelivered;
     // Replaying: requests reach no network; each waits for its recorded answer through Answer.
@@ -70,6 +77,8 @@ private:
     static inline std::atomic<bool> s_frameLocked{false};
     static inline bool s_replaying = false;
     static inline uint64_t s_nextNumber = 0;
+    static inline uint64_t s_answerFrames = 0;
+    static inline uint64_t s_deliveries = 0;  // frames delivered so far
     static inline std::vector<std::shared_ptr<HttpRequest>> s_waiting;
 };
 

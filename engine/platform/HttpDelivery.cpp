@@ -1,5 +1,7 @@
 // What every platform's HTTP shares: numbering, frame-locked delivery and replayed answers.
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/platform/Http.h"
 
@@ -9,6 +11,7 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url) {
     auto request = std::make_shared<HttpRequest>();
     request->m_url = url;
     request->m_number = s_nextNumber++;
+    request->m_frame = s_deliveries;
     if (s_replaying || s_frameLocked.load(std::memory_order_relaxed)) s_waiting.push_back(request);
     if (!s_replaying) StartTransfer(request);
     return request;
@@ -23,10 +26,28 @@ void Http::SetFrameLocked(bool locked) { s_frameLocked.store(locked, std::memory
 
 void Http::SetReplaying(bool replaying) { s_replaying = replaying; }
 
+void Http::SetAnswerFrames(uint64_t frames) { s_answerFrames = frames; }
+
+namespace {
+// Waits for a transfer that is due; the transfer's own timeout bounds the wait.
+void AwaitTransfer(const HttpRequest& request) {
+#ifndef __EMSCRIPTEN__
+    while (!request.transferFinished()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+#else
+    (void)request;
+#endif
+}
+}  // namespace
+
 void Http::DeliverFinished() {
+    ++s_deliveries;
     if (s_replaying) return;
     std::vector<std::shared_ptr<HttpRequest>> due;
     std::erase_if(s_waiting, [&](const std::shared_ptr<HttpRequest>& r) {
+        if (s_answerFrames > 0) {
+            if (s_deliveries < r->m_frame + s_answerFrames) return false;
+            AwaitTransfer(*r);
+        }
         if (!r->transferFinished()) return false;
         due.push_back(r);
         return true;
@@ -54,6 +75,8 @@ bool Http::Answer(uint64_t number, long status, std::string body, std::string er
 void Http::ResetDelivery() {
     s_waiting.clear();
     s_nextNumber = 0;
+    s_deliveries = 0;
+    s_answerFrames = 0;
 }
 
 }  // namespace engine

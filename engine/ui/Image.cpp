@@ -141,6 +141,10 @@ void Image::DrawLinearFill(const UIDrawContext& ctx, const Rect& r, const Uv& uv
         part.height = r.height * m_fillAmount;
         if (fillOrigin == OriginTop) part.y = r.yMax() - part.height;
     }
+    if (fillSliced && m_sprite && !m_sprite->border().IsZero() && fillMethod != FillMethod::Radial360) {
+        DrawSliced(ctx, part, uv, color);
+        return;
+    }
     const Vector2 lo = UvAt(part.min(), r, uv.lo, uv.hi);
     const Vector2 hi = UvAt(part.max(), r, uv.lo, uv.hi);
     EmitQuad(ctx, texture(), Quad(ctx, part.min(), part.max(), {lo.x, hi.y}, {hi.x, lo.y}, color));

@@ -26,6 +26,10 @@ public:
     bool fillClockwise = true;
     bool fillCenter = true;
     bool preserveAspect = false;
+    // A horizontal or vertical fill of a sprite with borders draws it nine-sliced over the filled
+    // part, so a bar keeps its rounded ends at every amount instead of showing a slice of the
+    // stretched sprite.
+    bool fillSliced = false;
     // Reference pixels per sprite pixel for the sliced borders.
     float pixelsPerUnitMultiplier = 1.f;
     float fillAmount() const { return m_fillAmount; }

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
@@ -69,7 +70,14 @@ void PlanetManager::GatherColliders() {
 void PlanetManager::Update() {
     const float dt = engine::Time::deltaTime();
     if (m_cloudsParent) m_cloudsParent->Rotate(m_cloudsRotationSpeed * dt);
-    if (m_birdsParent) m_birdsParent->Rotate(m_birdsRotationSpeed * dt);
+    // The birds ride one kinematic body: turned by its angular velocity in the physics step rather
+    // than moved by hand, which would teleport the body and every bird's shape with it each frame.
+    if (m_birdsParent) {
+        if (auto* body = m_birdsParent->gameObject()->GetComponent<engine::Rigidbody2D>(); body && body->nativeBody())
+            body->SetAngularVelocity(m_birdsRotationSpeed);
+        else
+            m_birdsParent->Rotate(m_birdsRotationSpeed * dt);
+    }
     if (m_seaSparklesMaterial) m_seaSparklesMaterial->mainTextureOffset += engine::Vector2(0.f, 1.f) * dt * 0.1f;
 }
 
@@ -96,7 +104,9 @@ engine::Routine PlanetManager::EnableColliders(std::shared_ptr<engine::PhysicsMa
                                                std::shared_ptr<engine::PhysicsMaterial2D> playgroundMaterial) {
     if (m_planetCollider) m_planetCollider->SetSharedMaterial(bounceMaterial);
     // Groups of 30 or more colliders take 30 to 59 frames, so the tap frame stays cheap.
-    const auto spread = [](const std::vector<engine::Collider2D*>& group) { return static_cast<int>(group.size()) / 30; };
+    const auto spread = [](const std::vector<engine::Collider2D*>& group) {
+        return static_cast<int>(group.size()) / 30;
+    };
     const int nGreens = spread(m_playgroundColliders);
     for (size_t k = 0; k < m_playgroundColliders.size(); ++k) {
         m_playgroundColliders[k]->SetSharedMaterial(playgroundMaterial);
@@ -149,6 +159,7 @@ void PlanetManager::PlaceDecorations() {
     if (p > 0.f) {
         Walk(0.f, p, range(20.f, 25.f), stars, starsParent, SpreadFirstChild());
         Walk(0.f, p, range(10.f, 15.f), textGround, textGroundParent, SpreadFirstChild());
+        HideOverlappingGroundTexts();
     }
     Walk(0.f, p, range(4.5f, 6.f), brics, bricsParent, [](Transform* t) {
         t->SetLocalPosition({0.f, static_cast<float>(Random::Range(-200, 400) / 100), 0.f});
@@ -183,6 +194,41 @@ void PlanetManager::PlaceDecorations() {
     Walk(
         0.f, p, [this] { return m_borderDist; }, border, borderParent, [](Transform*) {},
         [this, p](float s) { return OverWater(s, p); });
+}
+
+// The ground texts land at random angles, so two signs can fall on one another. A sign that would
+// overlap one kept before it is hidden: the random draws are the same, so nothing else of the
+// planet changes, and no two signs read as one jumbled board.
+void PlanetManager::HideOverlappingGroundTexts() {
+    if (!textGroundParent) return;
+    struct Kept {
+        float angle;
+        float halfWidth;  // degrees
+    };
+    std::vector<Kept> kept;
+    for (Transform* sign : textGroundParent->children()) {
+        Transform* spread = FirstChild(sign);
+        const auto* renderer = sign->gameObject()->GetComponentInChildren<engine::SpriteRenderer>();
+        if (!spread || !renderer || !renderer->sprite) continue;
+        const float radius = std::abs(renderer->transform()->localPosition().y);
+        if (!(radius > 0.f)) continue;
+        const float width = renderer->sprite->size().x * std::abs(renderer->transform()->localScale().x);
+        const float halfWidth = width * 0.5f / radius * 57.29578f;
+        const float angle = sign->localRotation() + spread->localRotation();
+        bool overlaps = false;
+        for (const Kept& k : kept) {
+            float d = std::fmod(std::abs(angle - k.angle), 360.f);
+            if (d > 180.f) d = 360.f - d;
+            if (d < halfWidth + k.halfWidth) {
+                overlaps = true;
+                break;
+            }
+        }
+        if (overlaps)
+            sign->gameObject()->SetActive(false);
+        else
+            kept.push_back({angle, halfWidth});
+    }
 }
 
 bool PlanetManager::OverWater(float s, float perimeter) const {

@@ -101,6 +101,7 @@ private:
     }
     // True when the surface at arc length s of a walk over `perimeter` is pond water.
     bool OverWater(float s, float perimeter) const;
+    void HideOverlappingGroundTexts();
 
     // Level-building values (authored with the planet; play reads none of them).
     float m_startDist = 30.f;

@@ -37,6 +37,8 @@ constexpr Range kExactRanges[] = {
 };
 }  // namespace
 
+std::string MathHelper::FormatN0(int64_t value) { return FormatN(static_cast<double>(value), 0); }
+
 std::string MathHelper::ConvertToEgineeringNotation(uint64_t value) {
     if (value < 1000) return std::to_string(value);
     const double asDouble = static_cast<double>(value);

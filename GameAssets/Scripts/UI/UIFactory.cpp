@@ -149,6 +149,7 @@ engine::Image* UIFactory::ProgressBar(RectTransform* parent, const std::string& 
     engine::Image* fill = Picture(Fill("Fill", bar, 6.f), gold ? "ui_progress_fill_gold" : "ui_progress_fill");
     fill->type = engine::Image::Type::Filled;
     fill->fillMethod = engine::Image::FillMethod::Horizontal;
+    fill->fillSliced = true;
     fill->SetFillAmount(amount);
     fill->raycastTarget = false;
     return fill;

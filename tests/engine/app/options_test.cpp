@@ -40,18 +40,20 @@ TEST(AppOptionsTest, ParsesTheAutomationOptions) {
 TEST(AppOptionsTest, ParsesRecordAndReplay) {
     AppOptions o;
     std::string err;
-    ASSERT_TRUE(ParseArgs({"--record", "s.rec", "--autoplay", "2", "--monkey"}, o, err)) << err;
+    ASSERT_TRUE(ParseArgs({"--record", "s.rec", "--autoplay", "2", "--monkey", "--record-replace"}, o, err)) << err;
     EXPECT_EQ(o.recordPath, "s.rec");
+    EXPECT_TRUE(o.recordReplace);
     EXPECT_FALSE(o.dataDirGiven);
     AppOptions r;
     ASSERT_TRUE(ParseArgs({"--replay", "s.rec", "--replay-speed", "0.5", "--replay-until", "120", "--data-dir", "D",
-                           "--report", "x.json", "--headless"},
+                           "--report", "x.json", "--headless", "--replay-into-existing"},
                           r, err))
         << err;
     EXPECT_EQ(r.replayPath, "s.rec");
     EXPECT_DOUBLE_EQ(*r.replaySpeed, 0.5);
     EXPECT_EQ(r.replayUntil, 120);
     EXPECT_TRUE(r.dataDirGiven);
+    EXPECT_TRUE(r.replayIntoExisting);
 }
 
 TEST(AppOptionsTest, DefaultDataFolderFollowsTheBaseDirectories) {
@@ -94,6 +96,9 @@ TEST(AppOptionsTest, RejectsMalformedCommandLines) {
         {"--replay", "r", "--autoplay", "2"},
         {"--replay", "r", "--record", "s"},
         {"--replay", "r", "--replay-speed", "-1"},
+        {"--record-replace"},
+        {"--replay-into-existing", "--data-dir", "D"},
+        {"--replay", "r", "--replay-into-existing"},  // only into a folder named on purpose
     };
     for (const auto& args : bad) {
         AppOptions o;

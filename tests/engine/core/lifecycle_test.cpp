@@ -185,6 +185,35 @@ TEST_F(LifecycleTest, SingleSceneLoadKeepsOnlyPersistentObjects) {
     EXPECT_EQ(sm.GetActiveScene()->name(), "B");
 }
 
+// A scene goes as one batch: each OnDestroy may still reach the objects of the other roots (a
+// manager killing the tweens on the screens it drives), none of them freed before the last one.
+TEST_F(LifecycleTest, SceneUnloadKeepsEveryObjectOfTheSceneUntilTheLastOnDestroy) {
+    struct Peer : Component {
+        uint64_t other = 0;
+        std::vector<bool>* seen = nullptr;
+        void OnDestroy() override { seen->push_back(Object::IsAlive(other)); }
+    };
+    auto& sm = SceneManager::Instance();
+    std::vector<bool> seen;
+    sm.Register("A", [&](Scene&) {
+        GameObject* first = GameObject::Create("first");
+        GameObject* second = GameObject::Create("second");
+        GameObject* child = GameObject::Create("child");
+        child->transform()->SetParent(second->transform());
+        auto* a = first->AddComponent<Peer>();
+        auto* b = child->AddComponent<Peer>();
+        a->other = child->GetInstanceID();
+        b->other = first->GetInstanceID();
+        a->seen = b->seen = &seen;
+    });
+    sm.Register("B", [](Scene&) {});
+    sm.LoadScene("A");
+    sm.LoadScene("B");
+    EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+    EXPECT_EQ(GameObject::Find("first"), nullptr);
+    EXPECT_EQ(GameObject::Find("child"), nullptr);
+}
+
 TEST_F(LifecycleTest, SceneLoadAskedForWhileBuildingWaitsForTheBuildToEnd) {
     struct Loader : Component {
         void Awake() override { SceneManager::Instance().LoadScene("Next"); }

@@ -1,3 +1,4 @@
+#include "engine/physics/BoxCollider2D.h"
 // Bounces, tunnelling, contact dispatch and the data it carries, triggers, layers, materials.
 #include <algorithm>
 #include <cmath>
@@ -241,4 +242,40 @@ TEST_F(PhysicsTest, ContactsQueryFillsABufferOfTen) {
     EXPECT_FALSE(rb->IsTouchingLayers());
 }
 
+}  // namespace physics_test
+
+namespace physics_test {
+// A contact's impulse goes into its own collision: Box2D reuses the memory of a contact that
+// ended for one that begins later in the same step split into sub-steps, and a light ball that
+// bounced off early must not report the push of a heavy one that landed after it.
+TEST_F(PhysicsTest, AnImpulseIsReportedOnTheCollisionItBelongsTo) {
+    Physics2D::SetGravity({0.f, 0.f});
+    GameObject* go = GameObject::Create("ground");
+    go->transform()->SetPosition({0.f, -1.f});
+    go->AddComponent<BoxCollider2D>()->SetSize({400.f, 2.f});
+    std::vector<Rigidbody2D*> light, heavy;
+    for (int i = 0; i < 40; ++i) {
+        Rigidbody2D* a = Ball({-150.f + 3.f * i, 0.3f + 0.05f * i}, 0.15f, 1.f);
+        a->SetGravityScale(0.f);
+        a->SetVelocity({0.f, -3000.f});
+        light.push_back(a);
+        // Close enough to the ground to need a contact only after the light ones have left it.
+        Rigidbody2D* b = Ball({10.f + 3.f * i, 13.5f + 0.05f * i}, 0.15f, 0.f);
+        b->SetGravityScale(0.f);
+        b->SetMass(1000.f);
+        b->SetVelocity({0.f, -900.f});
+        heavy.push_back(b);
+    }
+    for (int i = 0; i < 3; ++i) PhysicsWorld::Instance().Step(1.f / 60.f);
+    Physics2D::SetGravity({0.f, -9.81f});
+    int heard = 0;
+    for (Rigidbody2D* a : light) {
+        for (const Collision2D& c : a->GetComponent<Recorder>()->enters) {
+            ++heard;
+            // At most the impulse that reverses 3,000 units/s of a unit mass.
+            EXPECT_LE(c.contacts[0].normalImpulse, 2.f * 3000.f * 1.05f) << a->position().x;
+        }
+    }
+    EXPECT_EQ(heard, 40);
+}
 }  // namespace physics_test

@@ -1,3 +1,5 @@
+#include <box2d/box2d.h>
+
 #include <string>
 
 #include "PhysicsFixture.h"
@@ -176,6 +178,40 @@ TEST_F(TriggerTest, TriggersOnAMovingKinematicBodyAreCrossed) {
     ASSERT_EQ(log.size(), 2u);
     EXPECT_TRUE(log[0].enter);
     EXPECT_EQ(log[0].other, box);
+}
+
+// Colliders without a body share one static Box2D body; one moved by its transform is still
+// where it is drawn for triggers and for solid contacts.
+TEST_F(TriggerTest, StaticCollidersShareOneBodyAndAMovedOneIsStillSeen) {
+    std::vector<BoxCollider2D*> triggers;
+    for (int i = 0; i < 5; ++i) triggers.push_back(Trigger({0.5f, 0.5f}, {100.f + 3.f * i, 50.f}));
+    auto* wall = GameObject::Create("wall")->AddComponent<BoxCollider2D>();
+    wall->SetSize({0.2f, 4.f});
+    wall->transform()->SetPosition({100.f, -50.f});
+    Steps(3);
+    EXPECT_EQ(PhysicsWorld::Instance().native()->GetBodyCount(), 1);
+    triggers[2]->transform()->SetPosition({5.f, 0.f});
+    wall->transform()->SetPosition({10.f, 0.f});
+    Rigidbody2D* ball = Flier({0.f, 0.f}, {300.f, 0.f});
+    Steps(6);
+    const auto& log = ball->GetComponent<Crossings>()->log;
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].other, triggers[2]);
+    EXPECT_NEAR(log[0].at.x, 5.f - 0.25f - kRadius, 0.01f);
+    EXPECT_LT(ball->position().x, 10.f);  // stopped by the wall where it stands now
+    EXPECT_LE(ball->velocity().x, 0.f);
+    EXPECT_EQ(PhysicsWorld::Instance().native()->GetBodyCount(), 2);  // the shared one and the ball's
+
+    // One that moves step after step gets a body of its own that follows it.
+    for (int i = 0; i < 3; ++i) {
+        triggers[4]->transform()->SetPosition({20.f + 0.1f * i, 5.f});
+        Steps(1);
+    }
+    EXPECT_EQ(PhysicsWorld::Instance().native()->GetBodyCount(), 3);
+    Rigidbody2D* second = Flier({20.2f, 0.f}, {0.f, 300.f});
+    Steps(3);
+    ASSERT_EQ(second->GetComponent<Crossings>()->log.size(), 2u);
+    EXPECT_EQ(second->GetComponent<Crossings>()->log[0].other, triggers[4]);
 }
 
 }  // namespace

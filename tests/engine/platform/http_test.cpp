@@ -10,6 +10,8 @@
 #include <chrono>
 #include <csignal>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -79,4 +81,35 @@ TEST(HttpTest, BodyMustBeAnUnsigned32BitDecimal) {
             EXPECT_EQ(v, c.value) << c.body;
         }
     }
+}
+
+// On the virtual clock an answer reaches the game in the frame its delay names, neither earlier
+// when the service is quick nor later when it is slow (the frame waits for it).
+TEST(HttpTest, OnTheVirtualClockAnswersComeInTheirFrameHoweverFastTheServiceIs) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("planetee-http-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root);
+    std::ofstream(root / "slow.php") << "<?php usleep(400000); echo 7;";
+    std::ofstream(root / "quick.php") << "<?php echo 8;";
+    PhpServer server(root.string());
+    Http::ResetDelivery();
+    Http::SetFrameLocked(true);
+    Http::SetAnswerFrames(3);
+    for (const char* name : {"slow", "quick"}) {
+        SCOPED_TRACE(name);
+        Http::DeliverFinished();  // the frame in which the request is made
+        auto r = Http::Get(server.url() + "/" + name + ".php");
+        if (std::string(name) == "quick")
+            while (!r->transferFinished()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Http::DeliverFinished();
+        Http::DeliverFinished();
+        EXPECT_FALSE(r->isDone());
+        Http::DeliverFinished();
+        ASSERT_TRUE(r->isDone());
+        EXPECT_EQ(r->responseCode(), 200) << r->error();
+    }
+    Http::SetFrameLocked(false);
+    Http::ResetDelivery();
+    Http::WaitAll();
+    std::filesystem::remove_all(root);
 }

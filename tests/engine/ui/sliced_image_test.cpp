@@ -86,3 +86,42 @@ TEST_F(SlicedImageTest, PiecesCoverTheRectangleWhenTheMiddleBandIsEmpty) {
         rt->gameObject()->SetActive(false);
     }
 }
+
+// A progress bar's fill of a bordered sprite keeps the sprite's ends at their own width and stops
+// at the filled share: the sprite is not stretched over the whole bar and cut.
+TEST_F(SlicedImageTest, ASlicedFillKeepsItsEndsAtEveryAmount) {
+    // 96 x 48 sprite: 24-pixel red ends, a white middle.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 96, 48, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 0, 0, 255));
+    SDL_Rect middle{24, 0, 48, 48};
+    SDL_FillRect(surface, &middle, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
+    auto sprite = Sprite::Create(Texture::FromSurface(surface, "bar"), SDL_Rect{0, 0, 96, 48}, {0.5f, 0.5f}, 1.f,
+                                 SpriteBorder{24.f, 0.f, 24.f, 0.f});  // the texture owns the surface now
+    for (float amount : {1.f, 0.5f}) {
+        SCOPED_TRACE(amount);
+        // An 800 x 48 bar from canvas x 100, its output pixels at half scale.
+        RectTransform* rt = RectTransform::Create("Bar", canvas->rectTransform());
+        rt->SetAnchors({0.f, 0.f}, {0.f, 0.f});
+        rt->SetPivot({0.f, 0.5f});
+        rt->SetSizeDelta({800.f, 48.f});
+        rt->SetAnchoredPosition({100.f, 1000.f});
+        auto* image = rt->gameObject()->AddComponent<Image>();
+        image->SetSprite(sprite);
+        image->type = Image::Type::Filled;
+        image->fillSliced = true;
+        image->SetFillAmount(amount);
+        SDL_SetRenderDrawColor(Display::renderer(), 0, 0, 0, 255);
+        SDL_RenderClear(Display::renderer());
+        canvas->Draw(Display::renderer());
+        const int y = (1920 - 1000) / 2;
+        const int left = 100 / 2, end = static_cast<int>((100.f + 800.f * amount) / 2.f);
+        // Ends 24 canvas units wide (12 output pixels), white between them, nothing past the fill.
+        EXPECT_EQ(PixelAt(left + 6, y), 0xFF0000u);
+        EXPECT_EQ(PixelAt(left + 20, y), 0xFFFFFFu);
+        EXPECT_EQ(PixelAt(end - 20, y), 0xFFFFFFu);
+        EXPECT_EQ(PixelAt(end - 6, y), 0xFF0000u);
+        EXPECT_EQ(PixelAt(end + 6, y), 0x000000u);
+        rt->gameObject()->SetActive(false);
+    }
+}

@@ -423,6 +423,28 @@ TEST_F(HomeTest, RepeatedPressesLeaveNothingStuck) {
 namespace hometest {
 namespace {
 
+// The golden-ball launches left are shown on the buttons that give more, from a gain to the
+// last launch used; with none left the count is hidden.
+TEST_F(HomeTest, GoldenBallLaunchesLeftAreShown) {
+    Build();
+    ASSERT_EQ(panel->m_goldenBallCountTexts.size(), 2u);
+    auto shown = [&] {
+        std::string texts;
+        for (engine::Text* t : panel->m_goldenBallCountTexts)
+            texts += (t->gameObject()->activeInHierarchy() ? t->text() : std::string("-")) + ";";
+        return texts;
+    };
+    EXPECT_EQ(shown(), "-;-;");
+    panel->OnGoldenBallPurchase(1);  // a watched free-ball video
+    EXPECT_EQ(shown(), "1;1;");
+    panel->OnGoldenBallPurchase(10);
+    EXPECT_EQ(shown(), "11;11;");
+    // Drives use launches; back home the count follows.
+    for (int i = 0; i < 11; ++i) datas().RemoveBall(1);
+    panel->ResetGame();
+    EXPECT_EQ(shown(), "-;-;");
+}
+
 TEST_F(HomeTest, MissionBadgeCountsClaimableMissions) {
     Build();
     EXPECT_FALSE(panel->m_missionCircle->activeSelf());

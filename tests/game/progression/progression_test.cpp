@@ -179,6 +179,37 @@ TEST_F(ProgressionTest, ThePlanetCardInUseNeverOffersTravel) {
     EXPECT_EQ(club->worldSelectedCard(), 1);
 }
 
+// A pressed locked planet says how it is reached, never a character's unlock rule.
+TEST_F(ProgressionTest, ALockedPlanetSaysHowToReachIt) {
+    BuildWorld();
+    const auto& planets = m_app->assets().planets;
+    ASSERT_GE(planets.size(), 3u);
+    MS::ClubHousePanel* club = ClubHouse();
+    club->OnCharacterSelect(0, Type::Normal, false);  // the character tab's hint was shown last
+    club->InitializeWorldPanel();
+    struct Case {
+        int goal;  // reached on the first planet
+        int planet;
+        std::string hint;
+    };
+    const int goals = static_cast<int>(m_app->config().game.characterUnlockDistance.size());
+    const Case cases[] = {
+        {0, 1, "Reach every distance goal on " + planets[0].name + ", then make a Perfect Shot to fly here"},
+        {0, 2, "Unlock " + planets[1].name + " first"},
+        {goals, 1, "Make a Perfect Shot on " + planets[0].name + " to fly here"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hint);
+        while (datas().GetWorldCurrentGoal(0) < c.goal) datas().IncrementWorldCurrentGoal(0);
+        club->OnWorldSelect(0);
+        club->OnWorldSelect(c.planet);
+        EXPECT_TRUE(club->m_missionText->gameObject()->activeSelf());
+        EXPECT_EQ(Hint(club), c.hint);
+    }
+    club->OnWorldSelect(0);
+    EXPECT_FALSE(club->m_missionText->gameObject()->activeSelf());
+}
+
 TEST_F(ProgressionTest, AnOldSavesIndexesOpenEveryTabAndFallBackToTheFirstCharacter) {
     BuildWorld();
     datas().SetSelectedCharacterId(40);
@@ -257,6 +288,41 @@ TEST(MissionCardText, LevelNamesAndRewards) {
     EXPECT_EQ(MS::MissionCard::FormatDescription("Hole {0} balls from {0} ft", 7), "Hole 7 balls from 7 ft");
 }
 
+// A description names its count with the word that agrees with it, and writes it with group separators.
+TEST(MissionCardText, DescriptionsAgreeWithTheirQuantity) {
+    struct Case {
+        const char* format;
+        int quantity;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Spin the gift wheel {0} {time|times}", 1, "Spin the gift wheel 1 time"},
+        {"Spin the gift wheel {0} {time|times}", 5, "Spin the gift wheel 5 times"},
+        {"Put {0} {ball|balls} in a hole", 0, "Put 0 balls in a hole"},
+        {"Send the ball {0} ft around the planet", 5000, "Send the ball 5,000 ft around the planet"},
+        {"Earn {0} coins in one round", 1234567, "Earn 1,234,567 coins in one round"},
+        {"Follow us on Instagram", 1, "Follow us on Instagram"},
+        {"a {lone brace and {0}", 2, "a {lone brace and 2"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MS::MissionCard::FormatDescription(c.format, c.quantity), c.text) << c.format;
+}
+
+// Every mission of the catalog reads as plain words at every level: nothing of the format is
+// left, and a count of 1 takes no plural ("1 times", "1 balls").
+TEST_F(ProgressionTest, EveryMissionDescriptionReadsAtEveryLevel) {
+    for (const Game::GameAssets::MissionData& m : m_app->assets().missions) {
+        if (m.IsReserved()) continue;
+        for (int q : {1, 2}) {
+            const std::string text = MS::MissionCard::FormatDescription(m.description, q);
+            SCOPED_TRACE(text);
+            EXPECT_EQ(text.find_first_of("{}|"), std::string::npos);
+            if (q != 1) continue;
+            for (const char* plural : {" 1 times", " 1 balls", " 1 shots", " 1 characters", " 1 days", " 1 obstacles"})
+                EXPECT_EQ(text.find(plural), std::string::npos);
+        }
+    }
+}
+
 TEST_F(ProgressionTest, AClaimCarriesTheSurplusOverAndPaysOnce) {
     BuildWorld();
     const int index = static_cast<int>(MissionType::free_throw);  // levels of 3, then 10
@@ -299,6 +365,39 @@ TEST_F(ProgressionTest, CompletedMissionsSinkToTheBottom) {
     EXPECT_TRUE(at(n - 1)->m_completeText->gameObject()->activeSelf());
     EXPECT_FALSE(at(n - 1)->m_claimButton->gameObject()->activeSelf());
     EXPECT_EQ(at(0)->missionIndex(), 2);
+}
+
+// The list opens at the first card with a reward to claim, far down the list or not; with
+// nothing to claim it opens at its top.
+TEST_F(ProgressionTest, TheMissionListOpensAtTheFirstClaimableCard) {
+    BuildWorld();
+    const int late = static_cast<int>(MissionType::around_planet);
+    for (int i = 0; i < static_cast<int>(m_app->assets().missions.size()); ++i) datas().UpdateMission(i, 0, 0, false);
+    for (int claimable : {-1, late}) {
+        SCOPED_TRACE(claimable);
+        if (claimable >= 0) datas().UpdateMission(claimable, 0, 1'000'000, false);
+        MS::MissionPanel* panel = Open<MS::MissionPanel>();
+        const float y = panel->m_missionCardParent->anchoredPosition().y;
+        if (claimable < 0) {
+            EXPECT_NEAR(y, 0.f, 0.5f);
+        } else {
+            const MS::MissionCard* card = nullptr;
+            for (const MS::MissionCard* c : panel->missionList)
+                if (c->missionIndex() == claimable) card = c;
+            ASSERT_NE(card, nullptr);
+            ASSERT_TRUE(card->canBeClaimed());
+            EXPECT_GT(y, 0.f);
+            EXPECT_NEAR(y, panel->ScrollOffsetOf(card), 0.5f);
+            // The whole card is in the view.
+            const auto* rect = card->gameObject()->GetComponent<engine::RectTransform>();
+            const float top = -rect->anchoredPosition().y - rect->rect().height * (1.f - rect->pivot().y);
+            const float view = panel->m_missionCardParent->parentRect()->rect().height;
+            EXPECT_GE(top, y);
+            EXPECT_LE(top + rect->rect().height, y + view);
+        }
+        ui().Back();
+        Frames(2);
+    }
 }
 
 TEST_F(ProgressionTest, TwoMissionsDoneInOneFrameAreAnnouncedOneAfterTheOther) {

@@ -1,6 +1,9 @@
 // The drive: the gauge, the perfect window, the ball modifiers, the radial gravity and distance.
 #include <cmath>
+#include <functional>
 
+#include "Automation/InvariantChecker.h"
+#include "Automation/RoundReportWriter.h"
 #include "Game/Basketer.h"
 #include "Game/FeedbackManager.h"
 #include "Game/GolferTeeBall.h"
@@ -120,7 +123,7 @@ TEST_F(RoundTest, EveryPerfectDriveMovesThePerfectShotsMissionOnce) {
         const int before = datas().GetMissionProgression(mission);
         Seconds(0.6);
         if (c.force)
-            (gm->*c.force)();  // the controller taps by itself inside the window
+            std::invoke(c.force, gm);  // the controller taps by itself inside the window
         else
             TapAt(c.angle);
         ASSERT_TRUE(FramesUntil(
@@ -251,6 +254,23 @@ TEST_F(RoundTest, GravityPointsAtThePlanetCentreAtEveryStepOfADrive) {
     EXPECT_GT(gm->totalRotation(), 0.f);
     EXPECT_EQ(gm->distance(), static_cast<int>(gm->totalRotation() / 360.f * gm->planetPerimeter()));
     EXPECT_EQ(gm->GetScore(), std::abs(gm->distance()));
+}
+
+// Should a drive still end deep inside the planet, the round says so: its stop is "Buried" and
+// the invariant checker counts it once.
+TEST_F(RoundTest, ADriveFoundInsideThePlanetEndsAsBuried) {
+    BuildWorld();
+    auto* checker = Game::Automation::InvariantChecker::Install();
+    Drive(20.f);
+    checker->CheckAll();
+    const int before = checker->violations(Game::Automation::InvariantChecker::Invariant::Buried);
+    ball->body->SetPosition(centre() + engine::Vector2{0.f, 470.f});
+    ball->body->SetVelocity({5.f, 0.f});
+    ASSERT_TRUE(FramesUntil([&] { return !gm->isPlaying(); }, 5.0));
+    EXPECT_TRUE(ball->wasBuried());
+    EXPECT_STREQ(Game::Automation::RoundReportWriter::StopKind(*gm), "Buried");
+    for (int i = 0; i < 3; ++i) checker->CheckAll();
+    EXPECT_EQ(checker->violations(Game::Automation::InvariantChecker::Invariant::Buried), before + 1);
 }
 
 // Carries the ball around the planet by hand, clockwise, a given number of physics steps, before

@@ -172,6 +172,28 @@ TEST_F(GamePanelTest, TutorialThumbDrivesThePreviewUntilTheScreenIsTouched) {
     EXPECT_FALSE(gm->m_shotArea->onPress.HasHandlers() && p->isTutorialRunning());
 }
 
+// The putt preview shows the whole arc, not only its rise: at a green's usual zoom, a pull of half
+// the longest at any angle up to straight up has its last dot back below the putt's start.
+TEST_F(GamePanelTest, ThePuttPreviewShowsTheWholeArc) {
+    PlaygroundMesh* green = AnyGreen();
+    ASSERT_NE(green, nullptr);
+    Drive(20.f);
+    gm->PlaygroundLanding(green);
+    ball->body->SetSimulated(false);
+    gm->m_camera->targetOrthographicSize = 15.f;
+    const auto& dots = gm->predictionDots();
+    ASSERT_FALSE(dots.empty());
+    for (float degrees : {20.f, 45.f, 70.f, 90.f}) {
+        SCOPED_TRACE(degrees);
+        const float a = degrees * 3.1415927f / 180.f;
+        gm->PreparePlaygroundShot({0.15f * std::cos(a), 0.15f * std::sin(a)}, true);
+        float top = 0.f;
+        for (const auto* dot : dots) top = std::max(top, dot->transform()->localPosition().y);
+        EXPECT_GT(top, 0.f);
+        EXPECT_LT(dots.back()->transform()->localPosition().y, 0.f) << "the arc is cut off at " << top;
+    }
+}
+
 TEST_F(GamePanelTest, CelebrationsByScore) {
     struct Case {
         HS score;

@@ -194,6 +194,20 @@ TEST_F(TravelAndPopupsTest, DailyGiftCloseRunsTheOfflineCheckOnce) {
     EXPECT_TRUE(popup->m_closeAnimButton->isInteractable());
 }
 
+// The first gift of a save greets a new player; once they have left the game and come back, it
+// welcomes them back.
+TEST_F(TravelAndPopupsTest, DailyGiftGreetsANewPlayerWithoutWelcomingThemBack) {
+    auto* popup = Popup<MS::DailyGiftPopup>();
+    ASSERT_EQ(datas().lastApplicationQuitTime(), 0u);
+    ui()->OpenPopup<MS::DailyGiftPopup>();
+    EXPECT_EQ(popup->m_greetingText->text().find("Welcome back"), std::string::npos) << popup->m_greetingText->text();
+    ui()->ClosePopup<MS::DailyGiftPopup>();
+    Seconds(1.0);
+    datas().SetLastApplicationQuitTime(1'800'000'000u);
+    ui()->OpenPopup<MS::DailyGiftPopup>();
+    EXPECT_EQ(popup->m_greetingText->text().rfind("Welcome back!", 0), 0u) << popup->m_greetingText->text();
+}
+
 // The launch's trusted time answers after the home panel has shown (the request goes out with the
 // scene's load): the first day's gift is granted when it arrives, once.
 TEST_F(TravelAndPopupsTest, DailyGiftFollowsATrustedTimeThatArrivesAtHome) {

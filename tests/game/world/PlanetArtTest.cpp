@@ -1,5 +1,6 @@
 // Residency of planet art: a planet's images are decoded when first drawn and given back once
 // they go undrawn, so after a travel only the new planet's art stays in memory.
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 
 namespace {
@@ -75,4 +78,38 @@ TEST_F(PlanetArtTest, TravellingReleasesThePreviousPlanetsArtAndTheNewPlanetDraw
     EXPECT_EQ(Resident("planet_0_"), std::set<std::string>{});
     EXPECT_FALSE(Resident("planet_1_").empty());
     EXPECT_GT(engine::RenderSystem::Instance().stats().renderersDrawn, 0);
+}
+
+// The ground signs land at random angles; the ones shown never overlap one another, and most of
+// them still show.
+TEST_F(PlanetArtTest, GroundSignsNeverOverlap) {
+    for (const char* name : {"planet_0", "planet_1"}) {
+        SCOPED_TRACE(name);
+        PlanetManager* planet = PlanetBuilder::Create(name, nullptr);
+        ASSERT_TRUE(planet);
+        planet->PlaceDecorations();
+        struct Sign {
+            float angle, halfWidth;
+        };
+        std::vector<Sign> shown;
+        const auto& signs = planet->textGroundParent->children();
+        for (engine::Transform* sign : signs) {
+            if (!sign->gameObject()->activeSelf()) continue;
+            const auto* renderer = sign->gameObject()->GetComponentInChildren<engine::SpriteRenderer>();
+            ASSERT_TRUE(renderer && renderer->sprite);
+            const float radius = renderer->transform()->localPosition().y;
+            shown.push_back({sign->localRotation() + sign->GetChild(0)->localRotation(),
+                             renderer->sprite->size().x * 0.5f / radius * 57.29578f});
+        }
+        ASSERT_FALSE(signs.empty());
+        EXPECT_GT(shown.size(), signs.size() / 4);
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                float d = std::fmod(std::abs(shown[i].angle - shown[j].angle), 360.f);
+                if (d > 180.f) d = 360.f - d;
+                EXPECT_GE(d, shown[i].halfWidth + shown[j].halfWidth) << i << " and " << j;
+            }
+        engine::Object::Destroy(planet->gameObject());
+        Play(0.1);
+    }
 }

@@ -1,12 +1,12 @@
 #include <cmath>
 
 #include "Game/PlanetManager.h"
+#include "World/PlanetBuilder.h"
 #include "World/PlanetMesh.h"
 #include "WorldFixture.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/PolygonCollider2D.h"
-#include "World/PlanetBuilder.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -187,11 +187,14 @@ TEST_F(PlanetManagerTest, FrameTurnsCloudsBirdsAndParallax) {
     Frame();
     const float dt = engine::Time::deltaTime();
     EXPECT_NEAR(m->transform()->Find("Clouds")->localRotation(), 0.1f * dt, 1e-6f);
-    EXPECT_NEAR(m->transform()->Find("Birds")->localRotation(), 2.f * dt, 1e-6f);
     for (const char* pond : {"Ponds/pond_0", "Ponds/pond_1"}) {  // the sea sparkle moves in every pond
         auto* water = m->transform()->Find(pond)->gameObject()->GetComponent<engine::MeshRenderer>();
         EXPECT_NEAR(water->sharedMaterial->mainTextureOffset.y, 0.1f * dt, 1e-6f) << pond;
     }
+    // The birds' body turns in the physics steps, from the first step after the first frame.
+    const double start = engine::Time::fixedTime();
+    while (engine::Time::fixedTime() < start + 1.0) Frame();
+    EXPECT_NEAR(m->transform()->Find("Birds")->localRotation(), 2.f * (engine::Time::fixedTime() - start), 0.05f);
     m->UpdateParalax(40.f);
     EXPECT_NEAR(m->transform()->Find("Paralax/layer_0")->rotation(), 20.f, 1e-4f);
     EXPECT_FLOAT_EQ(m->endRadius(), 20.f);

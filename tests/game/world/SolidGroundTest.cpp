@@ -1,3 +1,5 @@
+#include <box2d/box2d.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -50,6 +52,11 @@ TEST_P(SolidGroundTest, NoBallEndsAStepInsideThePlanet) {
     std::vector<engine::PolygonCollider2D*> solids;
     planet->gameObject()->GetComponentsInChildren(solids);
     std::erase_if(solids, [](engine::PolygonCollider2D* c) { return c->isTrigger(); });
+    // Hundreds of colliders on far fewer Box2D bodies: the small ones share the static body, the
+    // long outlines (ground, greens, hills) keep their own, the birds ride theirs.
+    const size_t colliders = engine::PhysicsWorld::Instance().colliders().size();
+    EXPECT_GT(colliders, 100u);
+    EXPECT_LT(static_cast<size_t>(engine::PhysicsWorld::Instance().native()->GetBodyCount()) * 3, colliders);
     const auto bouncy = std::make_shared<engine::PhysicsMaterial2D>(0.4f, 0.8f);
     for (auto* c : solids) c->SetSharedMaterial(bouncy);
     const auto inside = [&](engine::Vector2 p) {

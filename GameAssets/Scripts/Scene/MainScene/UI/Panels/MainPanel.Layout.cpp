@@ -73,6 +73,18 @@ RectTransform* Badge(RectTransform* button, engine::Text** number) {
 }
 
 void BuildArrow(MainPanel* panel, RectTransform* root, Vector2 ballOnScreen, RectTransform** arrowFeedback) {
+    // The gauge under the arrow: a ring from 0 to the arrow's widest angle, centred on the ball,
+    // with the good and perfect windows marked, so the timing can be read before the first tap.
+    // The art's centre sits 20 of its 520 pixels in from its bottom-left corner; its ring spans
+    // radii 310 to 470, scaled here to hold the arrow's head.
+    constexpr float kGaugeSize = 520.f * 0.62f;
+    RectTransform* gauge = RectTransform::Create("ShotGauge", root);
+    gauge->SetAnchors({0.f, 0.f}, {0.f, 0.f});
+    gauge->SetPivot({20.f / 520.f, 20.f / 520.f});
+    gauge->SetSizeDelta({kGaugeSize, kGaugeSize});
+    gauge->SetAnchoredPosition(ballOnScreen);
+    UIFactory::Picture(gauge, "ui_gauge")->raycastTarget = false;
+    panel->m_shotGauge = gauge->gameObject();
     // The arrow's feedback container at the ball: the verdict grows it and fades the arrow out.
     RectTransform* feedback = RectTransform::Create("ShotArrowFeedback", root);
     feedback->SetAnchors({0.f, 0.f}, {0.f, 0.f});
@@ -205,6 +217,17 @@ void BuildSides(MainPanel* panel, RectTransform* right) {
     UIFactory::Picture(UIFactory::Node("Video", shortcut, {1.f, 0.f}, {-22.f, 22.f}, {60.f, 60.f}), "ui_icon_play_video")
         ->raycastTarget = false;
     panel->m_openBonusButton = NavButton(right, "OpenBonus", "ui_icon_gift", "Bonus", {1.f, 0.f}, {-110.f, 920.f});
+    // The golden-ball launches left, in a gold pill on the buttons that give more: every drive
+    // while the golden ball is selected uses one.
+    for (PushButton* button : {panel->m_goldenBallShortcutButton, panel->m_openBonusButton}) {
+        auto* rect = button->gameObject()->GetComponent<RectTransform>();
+        RectTransform* pill = UIFactory::Node("GoldenBallCount", rect, {0.f, 1.f}, {10.f, -14.f}, {84.f, 56.f});
+        UIFactory::Picture(pill, "ui_pill_light", UIFactory::kCoin)->raycastTarget = false;
+        engine::Text* count = UIFactory::Label(UIFactory::Fill("Count", pill, 6.f), "0", 36, UIFactory::kInk);
+        count->resizeTextForBestFit = true;
+        panel->m_goldenBallCountTexts.push_back(count);
+        pill->gameObject()->SetActive(false);
+    }
 
     if (!DeveloperControls()) return;
     panel->m_debugMenuButton =

@@ -21,12 +21,14 @@
 #include "UI/Popups/ProcessingPopup.h"
 #include "UI/PushButton.h"
 #include "UI/UIShopButton.h"
+#include "UI/UISounds.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Easing.h"
 #include "engine/platform/Culture.h"
+#include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -209,7 +211,7 @@ void MainPanel::StopArrow() {
 }
 
 void MainPanel::OnStartGame() {
-    for (engine::GameObject* o : {m_gauge, m_rightLayout, m_blockRaycast}) SetShown(o, false);
+    for (engine::GameObject* o : {m_gauge, m_rightLayout, m_blockRaycast, m_shotGauge}) SetShown(o, false);
     if (m_leftLayout) m_leftLayout->gameObject()->SetActive(false);
     SetShown(m_currentDistance, true);
     m_isActivated = false;
@@ -217,7 +219,7 @@ void MainPanel::OnStartGame() {
 
 void MainPanel::ResetGame() {
     CheckMissionsToClaim();
-    for (engine::GameObject* o : {m_gauge, m_rightLayout, m_blockRaycast}) SetShown(o, true);
+    for (engine::GameObject* o : {m_gauge, m_rightLayout, m_blockRaycast, m_shotGauge}) SetShown(o, true);
     if (m_leftLayout) m_leftLayout->gameObject()->SetActive(true);
     SetShown(m_currentDistance, false);
     m_isActivated = true;
@@ -230,6 +232,7 @@ void MainPanel::ResetGame() {
     }
     SetArrowSpeed(m_shotArrowSpeed);
     RefreshBalances();
+    RefreshGoldenBallCount();
     RefreshTargetDistance();
     SetBestDistanceFeedbackanchor();
     if (m_goldenBallDiamondButton) m_goldenBallDiamondButton->SetState();
@@ -295,6 +298,26 @@ void MainPanel::OnGoldenBallPurchase(int amount) {
     datas.SetSelectedBallId(kGoldenBallId);
     if (main) main->UpdateBall();
     ApplicationManager::SaveGameDatas();
+    RefreshGoldenBallCount(amount > 0);
+}
+
+void MainPanel::RefreshGoldenBallCount(bool gained) {
+    if (!ApplicationManager::isInitialized()) return;
+    const int count = ApplicationManager::datas().GetBallCount(kGoldenBallId);
+    for (engine::Text* text : m_goldenBallCountTexts) {
+        if (!text) continue;
+        engine::GameObject* badge = text->transform()->parent()->gameObject();
+        badge->SetActive(count > 0);
+        text->SetText(Helpers::MathHelper::FormatN0(count));
+        if (!gained || count <= 0) continue;
+        engine::Transform* t = badge->transform();
+        engine::TweenManager::Instance().KillByTarget(t);
+        t->SetLocalScale(engine::Vector3::one());
+        engine::Tween::Punch([t] { return t->localScale(); }, [t](engine::Vector3 v) { t->SetLocalScale(v); },
+                             engine::Vector3{0.6f, 0.6f, 0.f}, 0.6f, 4, 1.f)
+            .SetTarget(t);
+    }
+    if (gained && count > 0) Game::UI::UISounds::PlayCoinGainSound();
 }
 
 void MainPanel::GetGoldenBall() {
@@ -640,6 +663,7 @@ void MainPanel::OnEnable() {
     CheckMissionsToClaim();
     SetArrowSpeed(m_shotArrowSpeed);
     RefreshBalances();
+    RefreshGoldenBallCount();
     if (!CheckDailyGift()) CheckOfflineEarning();
 }
 

@@ -45,6 +45,8 @@ public:
     Game::UI::UIShopButton* m_goldenBallDiamondButton = nullptr;
     Game::UI::PushButton* m_goldenBallAdButton = nullptr;
     Game::UI::PushButton* m_goldenBallShortcutButton = nullptr;
+    // The golden-ball launches left, on the shortcut and bonus buttons (hidden at none).
+    std::vector<engine::Text*> m_goldenBallCountTexts;
     Game::UI::PushButton* m_shopButton = nullptr;
     Game::UI::PushButton* m_clubHouseBoutton = nullptr;
     Game::UI::PushButton* m_missionsButton = nullptr;
@@ -61,6 +63,8 @@ public:
     engine::GameObject* m_blockRaycast = nullptr;
     engine::RectTransform* m_shotArrow = nullptr;
     float m_shotArrowSpeed = 1.f;
+    // The ring the arrow swings over, its perfect window marked; shown while the arrow aims.
+    engine::GameObject* m_shotGauge = nullptr;
     engine::Text* m_coinText = nullptr;
     engine::Text* m_diamondText = nullptr;
     engine::Text* m_bestDistanceText = nullptr;
@@ -108,6 +112,8 @@ public:
     void DiamondPurchase();
     // Golden-ball launches granted: `amount` more, the golden ball selected.
     void OnGoldenBallPurchase(int amount);
+    // Shows the golden-ball launches left; `gained` pops the counts and plays the gain sound.
+    void RefreshGoldenBallCount(bool gained = false);
     void ResetFreeGift();
     // Toggles the home controls' container; ShowUI shows it.
     void HideUI();

@@ -1,5 +1,7 @@
 #include "Scene/MainScene/UI/Popup/DailyGiftPopup.h"
 
+#include "ApplicationManager.h"
+#include "Helpers/MathHelper.h"
 #include "Scene/MainScene/MainSceneManager.h"
 #include "Scene/MainScene/UI/MainSceneUIManager.h"
 #include "UI/PushButton.h"
@@ -30,6 +32,11 @@ void DailyGiftPopup::Awake() {
     FirstRun();
 }
 
+std::string DailyGiftPopup::Greeting(uint32_t lastApplicationQuitTime) {
+    return lastApplicationQuitTime == 0 ? "Welcome! Here is a gift to start with"
+                                        : "Welcome back! Here is today's gift";
+}
+
 void DailyGiftPopup::FirstRun() {
     if (m_closeAnimButton) {
         m_closeAnimButton->onClick.Add(this, &DailyGiftPopup::OnCloseClick);
@@ -48,6 +55,8 @@ void DailyGiftPopup::OnEnable() {
     m_closing = false;
     KillTweens();
     if (m_closeAnimButton) m_closeAnimButton->SetIsInteractable(true);
+    if (m_greetingText && ApplicationManager::isInitialized())
+        m_greetingText->SetText(Greeting(ApplicationManager::datas().lastApplicationQuitTime()));
     if (m_panel) m_panel->SetAnchoredPosition({m_panel->anchoredPosition().x, m_panelBaseY});
     if (m_background) {
         Color c = m_background->color();
@@ -108,7 +117,8 @@ DailyGiftPopup* DailyGiftPopup::Create(engine::RectTransform* parent) {
     popup->m_panel = UIFactory::Node("Panel", root, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 1140.f});
     engine::RectTransform* frame = UIFactory::Frame(popup->m_panel, "Daily gift!", {900.f, 1140.f});
     engine::RectTransform* hello = UIFactory::Node("Hello", frame, {0.5f, 1.f}, {0.f, -200.f}, {780.f, 90.f});
-    UIFactory::Label(hello, "Welcome back! Here is today's gift", 46, UIFactory::kInk)->resizeTextForBestFit = true;
+    popup->m_greetingText = UIFactory::Label(hello, Greeting(1), 46, UIFactory::kInk);
+    popup->m_greetingText->resizeTextForBestFit = true;
     engine::RectTransform* box = UIFactory::Node("Gift", frame, {0.5f, 0.5f}, {0.f, 120.f}, {400.f, 400.f});
     UIFactory::Picture(box, "ui_gift_box")->raycastTarget = false;
     auto amount = [&](const char* name, const char* icon, const std::string& text, float x, Color color) {
@@ -119,8 +129,11 @@ DailyGiftPopup* DailyGiftPopup::Create(engine::RectTransform* parent) {
         UIFactory::Label(label, text, 56, color)->resizeTextForBestFit = true;
         return row;
     };
-    engine::RectTransform* coins = amount("Coins", "ui_icon_coin", "10,000", -200.f, UIFactory::kCoin);
-    engine::RectTransform* diamonds = amount("Diamonds", "ui_icon_diamond", "100", 200.f, UIFactory::kDiamond);
+    engine::RectTransform* coins =
+        amount("Coins", "ui_icon_coin", Game::Helpers::MathHelper::ConvertToEgineeringNotation(giftCoins), -200.f,
+               UIFactory::kCoin);
+    engine::RectTransform* diamonds =
+        amount("Diamonds", "ui_icon_diamond", std::to_string(giftDiamonds), 200.f, UIFactory::kDiamond);
     auto burst = [](engine::RectTransform* at, const char* sprite) {
         Game::UI::UIParticleBurst::Settings s;
         s.sprite = sprite;

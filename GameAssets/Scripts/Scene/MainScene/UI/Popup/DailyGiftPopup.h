@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "UI/Popups/AClosablePopup.h"
@@ -6,6 +8,7 @@
 namespace engine {
 class Image;
 class RectTransform;
+class Text;
 }  // namespace engine
 
 namespace Game::UI {
@@ -23,10 +26,14 @@ public:
     engine::RectTransform* m_panel = nullptr;
     std::vector<Game::UI::UIParticleBurst*> m_particles;
     engine::Image* m_background = nullptr;
+    engine::Text* m_greetingText = nullptr;
 
     // The gift shown (the home panel's grant).
     static constexpr int giftDiamonds = 100;
     static constexpr int giftCoins = 10000;
+
+    // The line above the gift: a player who has never left the game yet is not welcomed back.
+    static std::string Greeting(uint32_t lastApplicationQuitTime);
 
     virtual void FirstRun();
     virtual void OnCloseClick();

@@ -24,7 +24,7 @@ using engine::RectTransform;
 namespace {
 // Local heights of the banner's centre in its full-screen parent (centre at 0, top edge at 960).
 constexpr float kHiddenY = 960.f + 140.f;  // above the top edge
-constexpr float kShownY = 960.f - 250.f;   // under the top bar
+constexpr float kShownY = 960.f - 500.f;   // under the distance readout of the round
 constexpr float kSlideSeconds = 0.35f;
 }  // namespace
 

@@ -56,18 +56,6 @@ constexpr float kBodyTop = -940.f;
 constexpr float kBodyWidth = 960.f / kBodyScale;
 constexpr Color kHintBlack{0.f, 0.f, 0.f, 1.f};
 
-// The end-of-round panel announces the characters it unlocks once it has the event; until then
-// the club house re-reads the store at each opening of the character tab.
-template <class Panel>
-void SubscribeCharacterUnlocks(ClubHousePanel* self, bool subscribe) {
-    if constexpr (requires { Panel::onCharacterUnlocked.Add(self, &ClubHousePanel::OnCharacterUnlocked); }) {
-        if (subscribe)
-            Panel::onCharacterUnlocked.Add(self, &ClubHousePanel::OnCharacterUnlocked);
-        else
-            Panel::onCharacterUnlocked.Remove(self, &ClubHousePanel::OnCharacterUnlocked);
-    }
-}
-
 std::string FormatProgress(int value, int total) { return std::to_string(value) + " / " + std::to_string(total); }
 
 float Ratio(int value, int total) { return total > 0 ? std::clamp(static_cast<float>(value) / total, 0.f, 1.f) : 0.f; }
@@ -129,8 +117,7 @@ void ClubHousePanel::Init() {
     }
     if (m_soonWorldCardTemplate) m_soonWorldCardTemplate(m_worldScrollRect->content);
 
-    SubscribeCharacterUnlocks<EndGamePanel>(this, true);
-    MainSceneManager::OnMissionCharacterUnlocked.Add(this, &ClubHousePanel::OnMissionCharacterUnlocked);
+    SubscribeUnlocks(true);
     if (m_ballPanel) m_ballPanel->SetActive(false);
     gameObject()->SetActive(false);
 }
@@ -207,11 +194,24 @@ void ClubHousePanel::OnDestroy() {
         if (std::find(m_boundButtons.begin(), m_boundButtons.end(), id) == m_boundButtons.end()) continue;
         if (engine::Object::IsAlive(id)) button->onClick.RemoveOwner(this);
     }
-    if (m_initialized) {
-        SubscribeCharacterUnlocks<EndGamePanel>(this, false);
+    SubscribeUnlocks(false);
+    AUIPanel::OnDestroy();
+}
+
+// Init runs on the hidden panel, which wakes only when first shown: a panel never shown gets no
+// OnDestroy, so its class-wide subscriptions are dropped here as well.
+ClubHousePanel::~ClubHousePanel() { SubscribeUnlocks(false); }
+
+void ClubHousePanel::SubscribeUnlocks(bool subscribe) {
+    if (subscribe == m_unlocksSubscribed) return;
+    m_unlocksSubscribed = subscribe;
+    if (subscribe) {
+        EndGamePanel::onCharacterUnlocked.Add(this, &ClubHousePanel::OnCharacterUnlocked);
+        MainSceneManager::OnMissionCharacterUnlocked.Add(this, &ClubHousePanel::OnMissionCharacterUnlocked);
+    } else {
+        EndGamePanel::onCharacterUnlocked.Remove(this, &ClubHousePanel::OnCharacterUnlocked);
         MainSceneManager::OnMissionCharacterUnlocked.Remove(this, &ClubHousePanel::OnMissionCharacterUnlocked);
     }
-    AUIPanel::OnDestroy();
 }
 
 // Back from the browser after the follow page: the Instagram character is the reward.
@@ -439,7 +439,9 @@ void ClubHousePanel::OnBallSelect(int ballId) {
     if (!card || ballId == 0) return;
     if (m_buyButton) m_buyButton->gameObject()->SetActive(false);
     RestoreBallCard(m_ballSelectedCard);
-    if (m_buyButton) m_buyButton->SetText(std::to_string(BallPrice(ballId)));
+    if (m_buyButton)
+        m_buyButton->SetText(
+            Helpers::MathHelper::ConvertToEgineeringNotation(static_cast<uint64_t>(std::max(0, BallPrice(ballId)))));
     card->SetState(State::Selected);
     GameDatas& datas = ApplicationManager::datas();
     if (ballId == kGoldenBallId || datas.IsBallUnlocked(ballId)) {
@@ -530,6 +532,7 @@ void ClubHousePanel::OnWorldSelect(int worldId) {
     const bool unlocked = datas.IsWorldUnlocked(worldId);
     if (m_travelButton) m_travelButton->gameObject()->SetActive(unlocked && worldId != datas.selectedWorldId());
     if (m_missionText) m_missionText->gameObject()->SetActive(!unlocked);
+    if (!unlocked) ShowHint(PlanetUnlockHint(worldId), kHintBlack);
     if (AShopCard* previous = WorldCard(m_worldSelectedCard))
         previous->SetState(datas.IsWorldUnlocked(m_worldSelectedCard) ? State::Unlocked : State::Locked);
     card->SetState(unlocked ? State::Selected : State::LockedSelected);
@@ -553,6 +556,19 @@ void ClubHousePanel::OnTravelClick() {
     }
     if (m_travelButton) m_travelButton->gameObject()->SetActive(false);
     s->OnWorldChange(worldId);
+}
+
+std::string ClubHousePanel::PlanetUnlockHint(int worldId) {
+    const auto& planets = ApplicationManager::assets().planets;
+    if (worldId <= 0 || worldId >= static_cast<int>(planets.size())) return "";
+    const GameDatas& datas = ApplicationManager::datas();
+    const int previous = worldId - 1;
+    const std::string& name = planets[static_cast<size_t>(previous)].name;
+    if (!datas.IsWorldUnlocked(previous)) return "Unlock " + name + " first";
+    const int goals = static_cast<int>(ApplicationManager::config().game.characterUnlockDistance.size());
+    if (datas.GetWorldCurrentGoal(previous) < goals)
+        return "Reach every distance goal on " + name + ", then make a Perfect Shot to fly here";
+    return "Make a Perfect Shot on " + name + " to fly here";
 }
 
 void ClubHousePanel::SetWorldPreview(int worldId) {

@@ -95,6 +95,9 @@ public:
     void OnCharacterSelect(int characterId, Type type, bool forceSelect);
     void OnBallSelect(int ballId);
     void OnWorldSelect(int worldId);
+    // How a locked planet is reached: from the planet before it, once every distance goal there is
+    // reached, with a perfect drive into orbit.
+    static std::string PlanetUnlockHint(int worldId);
     void OnBuyBallClick();
     void OnTravelClick();
     void OpenInstagram();
@@ -127,9 +130,12 @@ public:
     static constexpr float compactBodyHeight = 1500.f;
 
     static ClubHousePanel* Create(engine::RectTransform* parent);
+    ~ClubHousePanel() override;
 
 private:
     MainSceneManager* scene() const;
+    // The end-of-round and mission character unlocks, subscribed once by Init.
+    void SubscribeUnlocks(bool subscribe);
     void ShowPanel(engine::GameObject* body, Game::UI::PushButton* tab);
     void RestoreCharacterCard();
     void ShowDistanceHint();
@@ -161,6 +167,7 @@ private:
     int m_ballSelectedCard = 0;
     bool m_instagramOpened = false;
     bool m_initialized = false;
+    bool m_unlocksSubscribed = false;
     bool m_compact = false;
     std::vector<uint64_t> m_boundButtons;
 };

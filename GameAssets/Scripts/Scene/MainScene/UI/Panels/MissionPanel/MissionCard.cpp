@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ApplicationManager.h"
+#include "Helpers/MathHelper.h"
 #include "UI/PushButton.h"
 #include "UI/UIFactory.h"
 #include "UI/UISounds.h"
@@ -77,10 +78,27 @@ void MissionCard::OnDestroy() {
 }
 
 std::string MissionCard::FormatDescription(const std::string& format, int quantity) {
-    std::string out = format;
-    const std::string value = std::to_string(quantity);
-    for (size_t at = out.find("{0}"); at != std::string::npos; at = out.find("{0}", at + value.size()))
-        out.replace(at, 3, value);
+    const std::string value = Helpers::MathHelper::FormatN0(quantity);
+    std::string out;
+    out.reserve(format.size() + value.size());
+    for (size_t at = 0; at < format.size();) {
+        if (format.compare(at, 3, "{0}") == 0) {
+            out += value;
+            at += 3;
+            continue;
+        }
+        // "{ball|balls}": the word that agrees with the quantity.
+        if (format[at] == '{') {
+            const size_t bar = format.find('|', at);
+            const size_t end = format.find('}', at);
+            if (bar != std::string::npos && end != std::string::npos && bar < end) {
+                out += quantity == 1 ? format.substr(at + 1, bar - at - 1) : format.substr(bar + 1, end - bar - 1);
+                at = end + 1;
+                continue;
+            }
+        }
+        out += format[at++];
+    }
     return out;
 }
 

@@ -65,7 +65,8 @@ public:
     bool canBeClaimed() const { return m_canBeClaimed; }
     int missionIndex() const { return m_missionIndex; }
 
-    // "{0}" of a mission description replaced by the quantity.
+    // A mission description for a quantity: "{0}" becomes the quantity with group separators, and
+    // "{ball|balls}" the first word for a quantity of 1, the second for any other.
     static std::string FormatDescription(const std::string& format, int quantity);
     // A reward amount as the card writes it: 999, then 1k for 1000 to 1999, and so on.
     static std::string FormatReward(int amount);

@@ -1,5 +1,7 @@
 #include "Scene/MainScene/UI/Panels/MissionPanel/MissionPanel.h"
 
+#include <algorithm>
+
 #include "ApplicationManager.h"
 #include "Scene/MainScene/UI/Panels/MissionPanel/MissionCard.h"
 #include "UI/PushButton.h"
@@ -8,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -16,9 +19,10 @@
 
 namespace Game::Scene::MainScene::UI {
 
-using Game::UI::UIFactory;
 using engine::Color;
 using engine::RectTransform;
+using engine::Vector2;
+using Game::UI::UIFactory;
 
 void MissionPanel::OnEnable() {
     for (const auto& [card, id] : m_builtCards)
@@ -42,6 +46,38 @@ void MissionPanel::OnEnable() {
         if (datas.GetMissionCompleteState(card->missionIndex())) card->transform()->SetAsLastSibling();
     if (auto* scroll = m_missionCardParent->gameObject()->GetComponentInParent<engine::ScrollRect>())
         scroll->SetVerticalNormalizedPosition(1.f);
+    StartCoroutine(ScrollToFirstClaimable());
+}
+
+float MissionPanel::ScrollOffsetOf(const MissionCard* card) const {
+    if (!card || !m_missionCardParent) return 0.f;
+    auto* scroll = m_missionCardParent->gameObject()->GetComponentInParent<engine::ScrollRect>();
+    if (!scroll) return 0.f;
+    const RectTransform* view =
+        scroll->viewport ? scroll->viewport : scroll->gameObject()->GetComponent<RectTransform>();
+    const auto* rect = card->gameObject()->GetComponent<RectTransform>();
+    // Cards sit from the list's top edge down: their top is the distance to scroll.
+    const float top = -rect->anchoredPosition().y - rect->rect().height * (1.f - rect->pivot().y);
+    const float range = std::max(0.f, m_missionCardParent->rect().height - view->rect().height);
+    const float spacing = 22.f;  // a sliver of the card above, so the list reads as scrolled
+    return std::clamp(top - spacing, 0.f, range);
+}
+
+// Once the cards are laid out, the first claimable card in list
+// order comes to the top of the view; with none the list stays at its top.
+engine::Routine MissionPanel::ScrollToFirstClaimable() {
+    co_await engine::NextFrame{};
+    if (!m_missionCardParent) co_return;
+    engine::LayoutRebuilder::Rebuild(m_missionCardParent);
+    const engine::Transform* list = m_missionCardParent->transform();
+    const MissionCard* first = nullptr;
+    for (int i = 0; i < list->childCount() && !first; ++i) {
+        const auto* card = list->GetChild(i)->gameObject()->GetComponent<MissionCard>();
+        if (card && card->gameObject()->activeSelf() && card->canBeClaimed()) first = card;
+    }
+    Vector2 at = m_missionCardParent->anchoredPosition();
+    at.y = ScrollOffsetOf(first);
+    m_missionCardParent->SetAnchoredPosition(at);
 }
 
 void MissionPanel::OnDisable() {
