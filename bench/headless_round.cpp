@@ -1,51 +1,66 @@
-// Whole headless rounds with rendering off: the game binary plays 50 rounds with its built-in
-// player on the deterministic clock (--fixed-dt 0.016666667, 60 frames per game second). Game
-// seconds and rounds per CPU second of the child (its rusage, boot included), and game seconds
-// per CPU second of the frame loop alone (the frames' CPU time from --stats), each a ratio
-// against real time.
+// Headless play with rendering off: the game binary's built-in player plays one hour of game
+// time from a fresh data folder on the deterministic clock (--fixed-dt 0.016666667, 60 frames per
+// game second). Game seconds and rounds per CPU second of the child (its rusage, boot included),
+// and game seconds per CPU second of the frame loop alone (the frames' CPU time from --stats),
+// each a ratio against real time; `goal_ratio` is the first against the 1,000 x goal.
 //
-//   bench_headless_round    counters: sim_s_per_cpu_s, loop_sim_s_per_cpu_s, rounds_per_cpu_s,
-//                           sim_s, cpu_s, update_median_us
+//   bench_headless_round    counters: sim_s_per_cpu_s, goal_ratio, sim_s_per_wall_s,
+//                           loop_sim_s_per_cpu_s, rounds_per_cpu_s, rounds, sim_s, cpu_s,
+//                           update_median_us
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
+#include <fstream>
 
 #include "PlaneteeProcess.h"
 
 namespace {
 
-constexpr int kRounds = 50;
+constexpr double kGameSeconds = 3600.0;
+constexpr double kGoal = 1000.0;  // times real time
+
+int CountRounds(const std::filesystem::path& report) {
+    std::ifstream in(report);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int n = 0;
+    for (size_t at = text.find("\"score\""); at != std::string::npos; at = text.find("\"score\"", at + 1)) ++n;
+    return n;
+}
 
 void BM_HeadlessRounds(benchmark::State& state) {
     const auto dir = bench::ScratchDir("round");
     const auto stats = dir / "stats.json";
-    double simulated = 0.0, cpu = 0.0, loopCpu = 0.0, median = 0.0;
+    const auto report = dir / "report.json";
+    double simulated = 0.0, cpu = 0.0, wall = 0.0, loopCpu = 0.0, median = 0.0;
+    int rounds = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(dir / "data");
         const bench::Outcome o = bench::RunProcess(
-            {bench::PlaneteeBinary(), "--headless", "--no-render", "--autoplay", std::to_string(kRounds), "--max-seconds",
-             "6000", "--fixed-dt", "0.016666667", "--seed", "1", "--data-dir", (dir / "data").string(), "--stats",
-             stats.string()});
-        std::smatch m;
-        static const std::regex played("autoplay: ([0-9]+) rounds played in ([0-9.]+) s");
+            {bench::PlaneteeBinary(), "--headless", "--no-render", "--autoplay", "100000", "--max-seconds",
+             std::to_string(kGameSeconds), "--fixed-dt", "0.016666667", "--seed", "1", "--data-dir",
+             (dir / "data").string(), "--stats", stats.string(), "--report", report.string()});
         const nlohmann::json s = bench::ReadStats(stats);
-        if (o.exitCode != 0 || !std::regex_search(o.output, m, played) || !s.contains("updateMs")) {
-            state.SkipWithError("the built-in player did not finish its rounds");
+        if (o.exitCode != 0 || !s.contains("updateMs") || !s.contains("clockSeconds")) {
+            state.SkipWithError("the built-in player did not finish its hour");
             break;
         }
-        simulated += std::stod(m[2].str());
+        simulated += s["clockSeconds"].get<double>();
         cpu += o.cpuSeconds;
+        wall += o.wallSeconds;
         loopCpu += s["updateMs"]["total"].get<double>() * 1e-3;
         median += s["updateMs"]["median"].get<double>() * 1e3;
+        rounds += CountRounds(report);
         state.SetIterationTime(o.cpuSeconds);
     }
     const double n = static_cast<double>(state.iterations());
     if (cpu > 0.0 && loopCpu > 0.0) {
         state.counters["sim_s_per_cpu_s"] = simulated / cpu;
+        state.counters["goal_ratio"] = simulated / cpu / kGoal;
+        state.counters["sim_s_per_wall_s"] = simulated / wall;
         state.counters["loop_sim_s_per_cpu_s"] = simulated / loopCpu;
-        state.counters["rounds_per_cpu_s"] = static_cast<double>(kRounds) * n / cpu;
+        state.counters["rounds_per_cpu_s"] = static_cast<double>(rounds) / cpu;
+        state.counters["rounds"] = static_cast<double>(rounds) / n;
         state.counters["sim_s"] = simulated / n;
         state.counters["cpu_s"] = cpu / n;
         state.counters["update_median_us"] = median / n;

@@ -1,12 +1,15 @@
 // Memory of autoplay sessions of the game binary, headless with software rendering on the
-// deterministic clock, the built-in player playing until the time is over:
-//  - the peak resident size of a 60 s session at the default 540 x 960 (the child's rusage,
-//    ru_maxrss), against a 150 MB ceiling;
-//  - growth over a long session: the resident size after 30 minutes against that after 5 (from
-//    the game's once-a-minute samples, --stats), drawn at 180 x 320 so the half hour stays short.
+// deterministic clock at the default 540 x 960, the built-in player playing until the time is
+// over:
+//  - the peak resident size of a 60 s session (the child's rusage, ru_maxrss), against the
+//    80 MB ceiling;
+//  - a 30-minute session: its peak against the ceiling, and the resident size after 30 minutes
+//    against that after 5 (from the game's once-a-minute samples, --stats), which may differ by
+//    at most 5 MB.
 //
 //   bench_session_memory    counters: peak_rss_mb, ceiling_fraction, rounds; rss_5min_mb,
-//                           rss_30min_mb, growth (30 min / 5 min), rss_highest_after_5min_mb
+//                           rss_30min_mb, growth_mb (30 min - 5 min), growth (30 min / 5 min),
+//                           rss_highest_after_5min_mb, peak_rss_mb, ceiling_fraction
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -16,7 +19,7 @@
 
 namespace {
 
-constexpr double kCeilingMb = 150.0;
+constexpr double kCeilingMb = 80.0;
 
 int CountRounds(const std::filesystem::path& report) {
     std::ifstream in(report);
@@ -66,7 +69,7 @@ double SampleAt(const nlohmann::json& stats, double minute) {
 void BM_LongSessionGrowth(benchmark::State& state) {
     const auto dir = bench::ScratchDir("growth");
     for (auto _ : state) {
-        const bench::Outcome o = Session(dir, 30.0 * 60.0 + 1.0, "180x320");
+        const bench::Outcome o = Session(dir, 30.0 * 60.0 + 1.0, "540x960");
         const nlohmann::json s = bench::ReadStats(dir / "stats.json");
         const double at5 = SampleAt(s, 5.0), at30 = SampleAt(s, 30.0);
         if (o.exitCode != 0 || at5 <= 0.0 || at30 <= 0.0) {
@@ -76,6 +79,9 @@ void BM_LongSessionGrowth(benchmark::State& state) {
         state.counters["rss_5min_mb"] = at5;
         state.counters["rss_30min_mb"] = at30;
         state.counters["growth"] = at30 / at5;
+        state.counters["growth_mb"] = at30 - at5;
+        state.counters["peak_rss_mb"] = static_cast<double>(o.maxRssKb) / 1024.0;
+        state.counters["ceiling_fraction"] = static_cast<double>(o.maxRssKb) / 1024.0 / kCeilingMb;
         double highest = 0.0;  // between the two samples, in case the end hides a peak
         for (const auto& sample : s["residentMbByMinute"])
             if (sample[0].get<double>() >= 5.0 * 60.0 - 1.0) highest = std::max(highest, sample[1].get<double>());

@@ -20,6 +20,9 @@
 #include <elf.h>
 #include <link.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -45,6 +48,7 @@
 #include "engine/render/Texture.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GreyTextures.h"
 
 namespace engine {
 
@@ -189,6 +193,24 @@ namespace {
 constexpr double kTextureIdleSeconds = 2.0;
 // Lines of text are cheap to render again; a changing counter leaves a line per frame behind.
 constexpr double kTextIdleSeconds = 0.5;
+
+// Pixel buffers (hundreds of kilobytes to megabytes) come and go as images are drawn and
+// released. glibc raises its mmap threshold after each such buffer is freed, after which they
+// come from the heap and their pages stay with the process; a fixed threshold keeps them mapped
+// on their own, given back whole when freed.
+void KeepLargeBlocksMapped() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
+// Hands the heap's free pages back to the system: images and lines of text come and go, and
+// the allocator otherwise keeps the high-water mark for good.
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 // Where an install puts the shared folder, relative to the binary's folder (set by the build).
 #ifndef PLANETEE_SHARE_RELATIVE
@@ -442,6 +464,7 @@ void ReportPace() {
 }  // namespace
 
 int App::Run(int argc, const char* const* argv, const Setup& setup) {
+    KeepLargeBlocksMapped();
     std::string error;
     AppOptions options;
     if (!AppOptions::Parse(argc, argv, options, error)) {
@@ -538,7 +561,9 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
             if (++frame % 30 == 0) {
                 Texture::ReleaseIdle(kTextureIdleSeconds);
                 TextCache::Instance().ReleaseIdle(kTextIdleSeconds);
+                GreyTextures::ReleaseIdle(kTextureIdleSeconds);
             }
+            if (frame % 600 == 0) ReturnFreedMemory();
             if (measuring) s_stats.EndRender();
         });
     // Remote settings arrive as a file in the data folder; it is looked at about once a second.

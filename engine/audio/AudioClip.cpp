@@ -86,10 +86,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
     const std::string path = FindFile(name);
     if (path.empty()) return nullptr;
     auto clip = LoadFile(name, path, false);
-    if (clip && clip->m_chunk && clip->m_chunk->alen > kLongClipBytes)
-        LongClips()[name] = clip;
-    else if (clip)
-        cache.emplace(name, clip);
+    if (clip) cache.emplace(name, clip);
     return clip;
 }
 
@@ -129,15 +126,30 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& name, const st
         clip->m_streamed = true;
         return clip;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) {
-        Log::Error(Log::Str("audio: cannot read sound file ", path, " (", Mix_GetError(), ")"));
-        return nullptr;
-    }
-    const float length = static_cast<float>(chunk->alen) / (system.bytesPerFrame() * system.frequency());
-    std::shared_ptr<AudioClip> clip(new AudioClip(name, length));
-    clip->m_chunk = chunk;
+    std::shared_ptr<AudioClip> clip(new AudioClip(name, 0.f));
+    clip->m_path = path;
     return clip;
+}
+
+void AudioClip::DecodeNow() const {
+    const std::string path = std::move(m_path);
+    m_path.clear();
+    AudioSystem& system = AudioSystem::Instance();
+    m_chunk = Mix_LoadWAV(path.c_str());
+    if (!m_chunk) {
+        // Plays as silence of no length, as a clip without a device does.
+        Log::Error(Log::Str("audio: cannot read sound file ", path, " (", Mix_GetError(), ")"));
+        return;
+    }
+    m_length = static_cast<float>(m_chunk->alen) / static_cast<float>(system.bytesPerFrame() * system.frequency());
+    // A long clip leaves the cache: it stays while something holds it.
+    if (m_chunk->alen > kLongClipBytes) {
+        auto& cache = Cache();
+        if (auto it = cache.find(m_name); it != cache.end() && it->second.get() == this) {
+            LongClips()[m_name] = it->second;
+            cache.erase(it);
+        }
+    }
 }
 
 }  // namespace engine

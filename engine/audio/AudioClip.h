@@ -7,8 +7,10 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
-// A sound loaded whole into memory (Ogg Vorbis, or WAV), shared through a cache by name so the tap
-// frame never touches the disk. Long clips stay loaded only while some source holds them. Music
+// A sound loaded whole into memory (Ogg Vorbis, or WAV), shared through a cache by name. Its
+// samples are decoded when first asked for (the first play), so sounds that are never played
+// cost neither start-up time nor memory. Long clips stay loaded only while some source holds
+// them. Music
 // loads as a stream instead: SDL_mixer decodes it from the file while it plays, as its single
 // music stream (a second streamed clip starting stops the first). On the null backend a clip keeps
 // only its length, which is all the playback bookkeeping needs.
@@ -31,8 +33,16 @@ public:
     static void ClearCache();
 
     const std::string& name() const { return m_name; }
-    float length() const { return m_length; }  // seconds
-    Mix_Chunk* chunk() const { return m_chunk; }
+    float length() const {  // seconds
+        Decode();
+        return m_length;
+    }
+    Mix_Chunk* chunk() const {
+        Decode();
+        return m_chunk;
+    }
+    // The samples are in memory (or nothing is left to decode).
+    bool decoded() const { return m_path.empty(); }
     Mix_Music* music() const { return m_music; }  // set for a streamed clip on a device
     bool streamed() const { return m_streamed; }
 
@@ -40,12 +50,17 @@ private:
     AudioClip(std::string name, float length) : m_name(std::move(name)), m_length(length) {}
     static std::string FindFile(const std::string& name);
     static std::shared_ptr<AudioClip> LoadFile(const std::string& name, const std::string& path, bool stream);
+    void Decode() const {
+        if (!m_path.empty()) DecodeNow();
+    }
+    void DecodeNow() const;
 
     std::string m_name;
-    Mix_Chunk* m_chunk = nullptr;
+    mutable std::string m_path;  // the file whose samples are still to be decoded
+    mutable Mix_Chunk* m_chunk = nullptr;
     Mix_Music* m_music = nullptr;
     bool m_streamed = false;
-    float m_length = 0.f;
+    mutable float m_length = 0.f;
 };
 
 }  // namespace engine

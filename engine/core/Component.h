@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <typeinfo>
@@ -40,6 +41,8 @@ public:
 
     // Order among components in the same callback: lower runs first (then creation order).
     virtual int executionOrder() const { return 0; }
+    // Creation order among components, the tie-break of executionOrder.
+    uint64_t sequence() const { return m_sequence; }
 
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(RoutineHandle handle);
@@ -85,6 +88,7 @@ private:
     bool m_destroyPending = false;
     bool m_destroyed = false;
     mutable uint8_t m_classRoles = 0;
+    uint32_t m_listIndex[3] = {0, 0, 0};  // its place in the runtime's per-frame callback lists
 };
 
 }  // namespace engine
@@ -95,13 +99,13 @@ namespace engine {
 namespace detail {
 // True unless T's lookup of the member finds Component's own: a class that redeclares it (even
 // privately, or as an overload set the test cannot name) counts as defining it.
-#define PLANETEE_DEFINES_FRAME_CALLBACK(Name)                                                   \
-    template <typename T>                                                                         \
-    constexpr bool Defines##Name() {                                                              \
-        if constexpr (requires { &T::Name; })                                                     \
-            return !std::is_same_v<decltype(&T::Name), void (Component::*)()>;                    \
-        else                                                                                      \
-            return true;                                                                          \
+#define PLANETEE_DEFINES_FRAME_CALLBACK(Name)                                  \
+    template <typename T>                                                      \
+    constexpr bool Defines##Name() {                                           \
+        if constexpr (requires { &T::Name; })                                  \
+            return !std::is_same_v<decltype(&T::Name), void (Component::*)()>; \
+        else                                                                   \
+            return true;                                                       \
     }
 PLANETEE_DEFINES_FRAME_CALLBACK(Update)
 PLANETEE_DEFINES_FRAME_CALLBACK(LateUpdate)
@@ -121,14 +125,28 @@ T* ComponentCast(Component* component) {
     if constexpr (std::is_same_v<T, Component>) {
         return component;
     } else {
-        // Searches over a scene's components mostly fail; a failing dynamic_cast walks the class
-        // chain comparing type names, so the answer per class is remembered.
+        // A dynamic_cast walks the class chain comparing type names, and per-frame searches make
+        // many. Within one class the T part sits at a fixed distance from the Component part, so
+        // that distance (or that there is none) is worked out once per class and reused.
         const std::type_info* type = component ? component->dynamicType() : nullptr;
         if (!type) return dynamic_cast<T*>(component);
-        static std::unordered_map<const std::type_info*, bool> castable;
-        auto [it, fresh] = castable.try_emplace(type, false);
-        if (fresh) it->second = dynamic_cast<T*>(component) != nullptr;
-        return it->second ? dynamic_cast<T*>(component) : nullptr;
+        // Runs of one class are common (a walk over many alike objects): the last answer is
+        // kept beside the table. The engine's frame runs on one thread.
+        constexpr std::ptrdiff_t kNotCastable = PTRDIFF_MIN;
+        static std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+        static const std::type_info* lastType = nullptr;
+        static std::ptrdiff_t lastOffset = kNotCastable;
+        if (type != lastType) {
+            auto [it, fresh] = offsets.try_emplace(type, kNotCastable);
+            if (fresh) {
+                if (T* t = dynamic_cast<T*>(component))
+                    it->second = reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(component);
+            }
+            lastType = type;
+            lastOffset = it->second;
+        }
+        if (lastOffset == kNotCastable) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + lastOffset);
     }
 }
 

@@ -40,6 +40,7 @@ bool GameObject::Attach(std::unique_ptr<Component> component, uint8_t frameCallb
     c->m_frameCallbacks = frameCallbacks;
     c->SetName(name());
     m_components.push_back(std::move(component));
+    m_transform.TouchStructure();
     Runtime& rt = Runtime::Instance();
     rt.RegisterComponent(c);
     return !m_activeInHierarchy || rt.ActivateComponent(c);

@@ -54,29 +54,63 @@ void Runtime::RegisterComponent(Component* component) {
     component->m_sequence = ++m_nextSequence;
     m_components.push_back(component);
     for (size_t i = 0; i < m_frameLists.size(); ++i)
-        if (component->m_frameCallbacks & kListBits[i]) m_frameLists[i].push_back(component);
+        if (component->m_frameCallbacks & kListBits[i]) {
+            component->m_listIndex[i] = static_cast<uint32_t>(m_frameLists[i].size());
+            m_frameLists[i].push_back(component);
+            m_enabledFlags[i].push_back(component->m_enabledCalled ? 1 : 0);
+        }
     m_componentsDirty = true;
+}
+
+void Runtime::MarkEnabled(Component* c, bool enabled) {
+    for (size_t i = 0; i < m_frameLists.size(); ++i) {
+        if (!(c->m_frameCallbacks & kListBits[i])) continue;
+        const size_t at = c->m_listIndex[i];
+        if (at < m_frameLists[i].size() && m_frameLists[i][at] == c) m_enabledFlags[i][at] = enabled ? 1 : 0;
+    }
 }
 
 void Runtime::ForgetFrameCallbacks(const Component* component) {
     for (size_t i = 0; i < m_frameLists.size(); ++i)
         if (component->m_frameCallbacks & kListBits[i])
-            std::replace(m_frameLists[i].begin(), m_frameLists[i].end(), const_cast<Component*>(component),
-                         static_cast<Component*>(nullptr));
+            for (size_t j = 0; j < m_frameLists[i].size(); ++j)
+                if (m_frameLists[i][j] == component) {
+                    m_frameLists[i][j] = nullptr;
+                    m_enabledFlags[i][j] = 0;
+                }
 }
+
+namespace {
+bool RunsBefore(const Component* a, const Component* b) {
+    const int oa = a->executionOrder();
+    const int ob = b->executionOrder();
+    return oa != ob ? oa < ob : a->sequence() < b->sequence();
+}
+
+// Removals keep the order, and new components are appended, so the list is a sorted run
+// followed by the newcomers: only those are sorted, then merged in. The order is total (the
+// sequence numbers differ), so this gives what a full sort would.
+void SortAppended(std::vector<Component*>& list) {
+    const auto tail = std::is_sorted_until(list.begin(), list.end(), RunsBefore);
+    if (tail == list.end()) return;
+    std::sort(tail, list.end(), RunsBefore);
+    std::inplace_merge(list.begin(), tail, list.end(), RunsBefore);
+}
+}  // namespace
 
 void Runtime::EnsureSorted() {
     if (!m_componentsDirty) return;
-    const auto before = [](const Component* a, const Component* b) {
-        const int oa = a->executionOrder();
-        const int ob = b->executionOrder();
-        return oa != ob ? oa < ob : a->m_sequence < b->m_sequence;
-    };
     std::erase_if(m_components, [](const Component* c) { return c->m_destroyed; });
-    std::stable_sort(m_components.begin(), m_components.end(), before);
-    for (auto& list : m_frameLists) {
+    SortAppended(m_components);
+    for (size_t i = 0; i < m_frameLists.size(); ++i) {
+        auto& list = m_frameLists[i];
         std::erase_if(list, [](const Component* c) { return !c || c->m_destroyed; });
-        std::stable_sort(list.begin(), list.end(), before);
+        SortAppended(list);
+        m_enabledFlags[i].resize(list.size());
+        for (size_t j = 0; j < list.size(); ++j) {
+            list[j]->m_listIndex[i] = static_cast<uint32_t>(j);
+            m_enabledFlags[i][j] = list[j]->m_enabledCalled ? 1 : 0;
+        }
     }
     m_componentsDirty = false;
 }
@@ -106,6 +140,7 @@ bool Runtime::ActivateComponent(Component* c) {
     }
     if (c->m_enabled && !c->m_enabledCalled && c->m_gameObject->activeInHierarchy() && !DestroyScheduled(c)) {
         c->m_enabledCalled = true;
+        MarkEnabled(c, true);
         c->OnEnable();
         if (!c->m_started) m_startQueue.push_back(c);
     }
@@ -117,6 +152,7 @@ void Runtime::DeactivateComponent(Component* c) {
     if (!c->m_enabledCalled) return;
     DeliveryScope delivering;
     c->m_enabledCalled = false;
+    MarkEnabled(c, false);
     c->OnDisable();
 }
 
@@ -175,11 +211,7 @@ void Runtime::StartPending() {
     // Components disabled before their first frame are queued again when they are enabled.
     std::vector<Component*> queue;
     queue.swap(m_startQueue);
-    std::stable_sort(queue.begin(), queue.end(), [](const Component* a, const Component* b) {
-        const int oa = a->executionOrder();
-        const int ob = b->executionOrder();
-        return oa != ob ? oa < ob : a->m_sequence < b->m_sequence;
-    });
+    std::stable_sort(queue.begin(), queue.end(), RunsBefore);
     for (Component* c : queue) {
         if (c->m_started || c->m_destroyed || c->m_destroyPending || !c->m_enabledCalled) continue;
         c->m_started = true;
@@ -192,8 +224,10 @@ void Runtime::RunComponents(size_t list, void (Component::*callback)()) {
     // The components listed when the walk begins: one added during it waits for the next walk
     // (it has not started yet anyway). Read by index, as additions may move the storage.
     const std::vector<Component*>& components = m_frameLists[list];
+    const std::vector<uint8_t>& enabled = m_enabledFlags[list];
     const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
+        if (!enabled[i]) continue;
         Component* c = components[i];
         if (!c || c->m_destroyed || c->m_destroyPending || !c->m_started || !c->m_enabledCalled) continue;
         (c->*callback)();
@@ -268,8 +302,9 @@ void Runtime::ProcessDestroyQueue() {
             std::erase_if(m_startQueue, [&](const Component* s) { return s == c; });
             std::erase(m_components, c);  // it is freed below: the callback lists must not keep it
             ForgetFrameCallbacks(c);
-            auto& owned = c->m_gameObject->m_components;
-            std::erase_if(owned, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            GameObject* owner = c->m_gameObject;
+            std::erase_if(owner->m_components, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            owner->m_transform.TouchStructure();
         }
         std::vector<GameObject*> objects;
         objects.swap(m_destroyObjects);
@@ -315,8 +350,16 @@ void Runtime::DestroySubtrees(const std::vector<GameObject*>& roots) {
     auto isDead = [&](const Component* c) { return dead.count(c) != 0; };
     std::erase_if(m_startQueue, isDead);
     std::erase_if(m_constructionQueue, isDead);
-    std::erase_if(m_components, isDead);
-    for (auto& list : m_frameLists) std::replace_if(list.begin(), list.end(), isDead, static_cast<Component*>(nullptr));
+    // The component list and the callback lists hold only live components (a destroyed one
+    // leaves them before it is freed), so the flag tells the dead apart without a lookup.
+    const auto flagged = [](const Component* c) { return c && c->m_destroyed; };
+    std::erase_if(m_components, flagged);
+    for (size_t i = 0; i < m_frameLists.size(); ++i)
+        for (size_t j = 0; j < m_frameLists[i].size(); ++j)
+            if (flagged(m_frameLists[i][j])) {
+                m_frameLists[i][j] = nullptr;
+                m_enabledFlags[i][j] = 0;
+            }
     m_componentsDirty = true;
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         m_roots.erase((*it)->GetInstanceID());
@@ -362,6 +405,7 @@ void Runtime::Reset() {
     m_roots.clear();
     m_components.clear();
     for (auto& list : m_frameLists) list.clear();
+    for (auto& flags : m_enabledFlags) flags.clear();
     m_startQueue.clear();
     m_destroyObjects.clear();
     m_destroyComponents.clear();

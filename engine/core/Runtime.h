@@ -96,6 +96,7 @@ private:
     void DestroySubtree(GameObject* object);
     void DestroySubtrees(const std::vector<GameObject*>& roots);
     void EnsureSorted();
+    void MarkEnabled(Component* c, bool enabled);
     static bool DestroyScheduled(const Component* c);
 
     std::map<uint64_t, std::unique_ptr<GameObject>> m_objects;
@@ -105,6 +106,9 @@ private:
     // it, in the order of m_components. A destroyed entry turns null until the next sort, so a
     // walk over a list never sees it shift.
     std::array<std::vector<Component*>, 3> m_frameLists;
+    // Beside each list, whether its component has had OnEnable (and no OnDisable since): the
+    // walk skips the disabled ones without reaching into them.
+    std::array<std::vector<uint8_t>, 3> m_enabledFlags;
     bool m_componentsDirty = false;
     std::vector<Component*> m_constructionQueue;
     std::vector<Component*> m_startQueue;

@@ -37,7 +37,10 @@ Affine2D Affine2D::Inverse() const {
 }
 
 Transform::~Transform() {
-    if (m_parent) std::erase(m_parent->m_children, this);
+    if (m_parent) {
+        m_parent->TouchStructure();
+        std::erase(m_parent->m_children, this);
+    }
     for (Transform* child : m_children) {
         child->m_parent = nullptr;
         child->Touch();
@@ -89,9 +92,7 @@ void Transform::SetRotation(float degrees) {
     Touch();
 }
 
-Vector3 Transform::eulerAngles() const {
-    return m_parent ? m_parent->eulerAngles() + m_localEuler : m_localEuler;
-}
+Vector3 Transform::eulerAngles() const { return m_parent ? m_parent->eulerAngles() + m_localEuler : m_localEuler; }
 
 void Transform::SetEulerAngles(Vector3 e) {
     m_localEuler = m_parent ? e - m_parent->eulerAngles() : e;
@@ -134,10 +135,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 worldPos = position();
     const Vector3 worldEuler = eulerAngles();
     const Vector3 worldScale = lossyScale();
-    if (m_parent) std::erase(m_parent->m_children, this);
+    if (m_parent) {
+        m_parent->TouchStructure();
+        std::erase(m_parent->m_children, this);
+    }
     m_parent = parent;
     Touch();
     if (m_parent) m_parent->m_children.push_back(this);
+    TouchStructure();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetEulerAngles(worldEuler);
@@ -150,7 +155,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 void Transform::DetachRaw() {
-    if (m_parent) std::erase(m_parent->m_children, this);
+    if (m_parent) {
+        m_parent->TouchStructure();
+        std::erase(m_parent->m_children, this);
+    }
     m_parent = nullptr;
     Touch();
 }
@@ -167,6 +175,7 @@ void Transform::SetSiblingIndex(int index) {
     std::erase(s, this);
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    m_parent->TouchStructure();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -110,6 +110,15 @@ public:
     // Leaves the parent without touching activity or world pose (used while destroying).
     void DetachRaw();
 
+    // A stamp taken by this transform and all its parents whenever, somewhere in its subtree, a
+    // child is added, removed or reordered or a component is added or removed: a reader that
+    // keeps something derived from a subtree's shape redoes it only when the stamp moved.
+    uint64_t structureStamp() const { return m_structureStamp; }
+    void TouchStructure() {
+        const uint64_t stamp = ++s_latestStructure;
+        for (Transform* t = this; t; t = t->m_parent) t->m_structureStamp = stamp;
+    }
+
 private:
     Affine2D LocalMatrix() const;
     void Touch() {
@@ -118,6 +127,7 @@ private:
     }
 
     static inline uint64_t s_latestStamp = 0;
+    static inline uint64_t s_latestStructure = 0;
     static inline uint64_t s_watchedStamp = 0;
 
     GameObject* m_gameObject;
@@ -127,6 +137,7 @@ private:
     Vector3 m_localEuler{};
     Vector3 m_localScale{1.f, 1.f, 1.f};
     uint64_t m_changeStamp = 0;
+    uint64_t m_structureStamp = 0;
     mutable bool m_watched = false;
     mutable uint64_t m_chainStamp = 0;
     mutable uint64_t m_chainStampAt = ~uint64_t{0};

@@ -20,6 +20,9 @@ struct Store {
     std::string loadedPath;
     bool loaded = false;
     bool saveFailing = false;
+    // What the last save wrote, and where: saving the same text again leaves the file alone.
+    std::string writtenText;
+    std::string writtenPath;
 };
 
 Store& TheStore() {
@@ -38,6 +41,8 @@ void LoadFrom(const std::string& path) {
     s.values = nlohmann::json::object();
     s.loadedPath = path;
     s.loaded = true;
+    s.writtenText.clear();
+    s.writtenPath.clear();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
     std::vector<uint8_t> bytes;
@@ -102,6 +107,8 @@ bool PlayerPrefs::Save() {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::string error;
     Store& s = TheStore();
+    if (!s.saveFailing && path == s.writtenPath && text == s.writtenText && std::filesystem::exists(path, ec))
+        return true;
     if (!AtomicFile::Write(path, text, &error)) {
         // One line per stretch of failures: the game retries every few seconds.
         if (!s.saveFailing) Log::Error(Log::Str("preferences not saved (", error, "); the file on disk is kept"));
@@ -110,6 +117,8 @@ bool PlayerPrefs::Save() {
     }
     if (s.saveFailing) Log::Info("preferences saved again");
     s.saveFailing = false;
+    s.writtenText = text;
+    s.writtenPath = path;
     return true;
 }
 

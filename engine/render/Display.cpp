@@ -1,11 +1,12 @@
 #include "engine/render/Display.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
 
-#include <SDL_image.h>
-
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -20,8 +21,8 @@ bool Display::Open(const Options& options) {
     }
     SDL_SetRenderDrawBlendMode(s_renderer, SDL_BLENDMODE_BLEND);
     ++s_generation;
-    Log::Info(Log::Str("display: renderer ", rendererName(), options.headless ? " (headless)" : "", ", ",
-                       outputWidth(), "x", outputHeight()));
+    Log::Info(Log::Str("display: renderer ", rendererName(), options.headless ? " (headless)" : "", ", ", outputWidth(),
+                       "x", outputHeight()));
     return true;
 }
 
@@ -91,6 +92,7 @@ bool Display::OpenHeadless(const Options& options) {
 }
 
 void Display::Close() {
+    Texture::DestroyRetired();
     if (s_renderer) SDL_DestroyRenderer(s_renderer);
     if (s_surface) SDL_FreeSurface(s_surface);
     if (s_window) SDL_DestroyWindow(s_window);

@@ -7,6 +7,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace engine {
@@ -71,7 +72,8 @@ void RenderSystem::EnsureHooks() {
 void RenderSystem::UpdateParticles() {
     const std::vector<ParticleSystem*> systems = m_particles;
     for (ParticleSystem* system : systems)
-        if (std::find(m_particles.begin(), m_particles.end(), system) != m_particles.end() && system->isActiveAndEnabled())
+        if (std::find(m_particles.begin(), m_particles.end(), system) != m_particles.end() &&
+            system->isActiveAndEnabled())
             system->Simulate();
 }
 
@@ -97,6 +99,7 @@ void RenderSystem::Render() {
     m_stats = {};
     SDL_Renderer* renderer = Display::renderer();
     if (!renderer) return;
+    Texture::DestroyRetired();
     for (Renderer* r : m_renderers) r->m_visible = false;
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -108,7 +111,8 @@ void RenderSystem::Render() {
     std::vector<Camera*> cameras;
     for (Camera* c : m_cameras)
         if (c->isActiveAndEnabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (size_t i = 0; i < cameras.size(); ++i) DrawCamera(*cameras[i], viewport, i == 0);
 
     const std::vector<Overlay> overlays = m_overlays;
@@ -131,7 +135,8 @@ void RenderSystem::DrawCamera(Camera& camera, const SDL_Rect& viewport, bool fir
     context.renderer = renderer;
     context.worldToOutput = Display::referenceToOutput() * camera.worldToScreenMatrix();
     context.view = camera.viewBounds();
-    context.pixelsPerUnit = Display::referenceScale() * camera.pixelHeight() / (2.f * std::max(camera.orthographicSize, 1e-4f));
+    context.pixelsPerUnit =
+        Display::referenceScale() * camera.pixelHeight() / (2.f * std::max(camera.orthographicSize, 1e-4f));
     context.batch = &m_batch;
 
     m_visible.clear();

@@ -1,6 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 
@@ -47,9 +48,11 @@ Bounds SpriteRenderer::bounds() const {
 
 void SpriteRenderer::Draw(RenderContext& context) {
     if (!sprite || color.a <= 0.f) return;
-    SDL_Texture* texture = sprite->texture()->sdlTexture();
-    if (!texture) return;
     const Affine2D m = context.worldToOutput * transform()->localToWorldMatrix();
+    // Output pixels per image pixel: the sprite's pixels per unit against the matrix's scale.
+    const float ppu = sprite->pixelsPerUnit() > 0.f ? sprite->pixelsPerUnit() : 1.f;
+    SDL_Texture* texture = sprite->texture()->sdlTexture(std::sqrt(std::fabs(m.a * m.d - m.b * m.c)) / ppu);
+    if (!texture) return;
     if (drawMode == DrawMode::Sliced && !sprite->border().IsZero()) {
         DrawSliced(context, texture, m);
         return;

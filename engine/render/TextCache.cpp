@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Display.h"
 
 namespace engine {
 
@@ -17,18 +18,28 @@ std::shared_ptr<Texture> TextCache::Get(const Font& font, const std::string& utf
     if (utf8.empty()) return nullptr;
     const auto key = std::make_pair(&font, utf8);
     if (auto it = m_entries.find(key); it != m_entries.end()) {
-        it->second.lastUse = ++m_clock;
-        it->second.lastSeen = Time::realtimeAsDouble();
-        return it->second.texture;
+        const Texture& t = *it->second.texture;
+        // A line whose pixels went to an older renderer is rendered again.
+        const bool lost = !t.resident() || (t.generation() >= 0 && t.generation() != Display::generation());
+        if (!lost) {
+            it->second.lastUse = ++m_clock;
+            it->second.lastSeen = Time::realtimeAsDouble();
+            return it->second.texture;
+        }
+        m_bytes -= it->second.bytes;
+        m_entries.erase(it);
     }
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font.ttf(), utf8.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) {
         Log::Warning(Log::Str("text: cannot render \"", utf8, "\": ", TTF_GetError()));
         return nullptr;
     }
-    auto texture = Texture::FromSurface(surface, utf8);
-    m_entries[key] = Entry{texture, ++m_clock, Time::realtimeAsDouble()};
-    if (m_entries.size() > capacity) Evict();
+    auto texture = Texture::FromSurface(surface, utf8, false);
+    if (!texture) return nullptr;
+    const size_t bytes = BytesOf(*texture);
+    m_entries[key] = Entry{texture, ++m_clock, Time::realtimeAsDouble(), bytes};
+    m_bytes += bytes;
+    if (m_entries.size() > capacity || m_bytes > capacityBytes) Evict();
     return texture;
 }
 
@@ -45,7 +56,11 @@ bool TextCache::Draw(SDL_Renderer* renderer, const Font& font, const std::string
 
 void TextCache::ReleaseIdle(double idleSeconds) {
     const double now = Time::realtimeAsDouble();
-    std::erase_if(m_entries, [&](const auto& item) { return now - item.second.lastSeen > idleSeconds; });
+    std::erase_if(m_entries, [&](const auto& item) {
+        const bool idle = now - item.second.lastSeen > idleSeconds;
+        if (idle) m_bytes -= item.second.bytes;
+        return idle;
+    });
 }
 
 void TextCache::Evict() {
@@ -55,7 +70,11 @@ void TextCache::Evict() {
     for (const auto& [key, entry] : m_entries) uses.push_back(entry.lastUse);
     std::nth_element(uses.begin(), uses.begin() + static_cast<long>(uses.size() / 2), uses.end());
     const uint64_t cutoff = uses[uses.size() / 2];
-    std::erase_if(m_entries, [&](const auto& item) { return item.second.lastUse < cutoff; });
+    std::erase_if(m_entries, [&](const auto& item) {
+        const bool old = item.second.lastUse < cutoff;
+        if (old) m_bytes -= item.second.bytes;
+        return old;
+    });
 }
 
 }  // namespace engine

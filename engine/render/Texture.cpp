@@ -2,9 +2,13 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -20,6 +24,17 @@ std::unordered_set<const Texture*>& Reloadable() {
 }
 long s_residentBytes = 0;
 
+// Renderer copies of textures that went during a frame, with their renderer's generation: a
+// draw list built earlier in the frame may still name them, so they are destroyed when the next
+// frame's drawing starts.
+std::vector<std::pair<SDL_Texture*, int>>& Retired() {
+    static auto* retired = new std::vector<std::pair<SDL_Texture*, int>>();
+    return *retired;
+}
+void Retire(SDL_Texture* texture, int generation) {
+    if (texture && Display::isOpen() && generation == Display::generation())
+        Retired().emplace_back(texture, generation);
+}
 
 long Bytes(int w, int h) { return 4L * w * h; }
 
@@ -56,7 +71,10 @@ SDL_Surface* ToArgb(SDL_Surface* surface, const std::string& name) {
 }  // namespace
 
 Texture::Texture(SDL_Surface* surface, std::string name)
-    : m_name(std::move(name)), m_width(surface ? surface->w : 0), m_height(surface ? surface->h : 0), m_surface(surface) {
+    : m_name(std::move(name)),
+      m_width(surface ? surface->w : 0),
+      m_height(surface ? surface->h : 0),
+      m_surface(surface) {
     if (m_surface) Account(Bytes(m_width, m_height));
 }
 
@@ -83,11 +101,13 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     return t;
 }
 
-std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string name) {
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string name, bool keepPixels) {
     if (!surface) return nullptr;
     SDL_Surface* argb = ToArgb(surface, name);
     if (!argb) return nullptr;
-    return std::shared_ptr<Texture>(new Texture(argb, std::move(name)));
+    std::shared_ptr<Texture> t(new Texture(argb, std::move(name)));
+    t->m_keepPixels = keepPixels;
+    return t;
 }
 
 std::shared_ptr<Texture> Texture::Solid(int width, int height, SDL_Color color, std::string name) {
@@ -101,8 +121,8 @@ Texture::~Texture() {
     if (reloadable()) Reloadable().erase(this);
     Release();
     // A texture of an older renderer was freed with that renderer.
-    if (m_texture && m_generation == Display::generation() && Display::isOpen()) SDL_DestroyTexture(m_texture);
-    if (m_texture) Account(-Bytes(m_width, m_height));
+    if (m_texture) Retire(m_texture, m_generation);
+    if (m_texture) Account(-m_textureBytes);
     if (m_surface) {
         SDL_FreeSurface(m_surface);
         Account(-Bytes(m_width, m_height));
@@ -137,26 +157,81 @@ bool Texture::Decode() const {
 
 SDL_Surface* Texture::surface() const { return Decode() ? m_surface : nullptr; }
 
-SDL_Texture* Texture::sdlTexture() const {
+namespace {
+// Images from files are authored for the reference screen; smaller than this on both sides they
+// are kept whole.
+constexpr int kScaledMinSide = 64;
+
+// The renderer's copy of a reference-sized image at the output's scale, so a small window keeps
+// a small copy; null when the image goes up whole.
+SDL_Surface* DrawnSize(SDL_Surface* full, float scale) {
+    if (scale >= 0.99f || (full->w < kScaledMinSide && full->h < kScaledMinSide)) return nullptr;
+    const int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(full->w) * scale)));
+    const int h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(full->h) * scale)));
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, full->format->format);
+    if (!small) return nullptr;
+    if (SDL_SoftStretchLinear(full, nullptr, small, nullptr) != 0) {
+        SDL_FreeSurface(small);
+        return nullptr;
+    }
+    return small;
+}
+}  // namespace
+
+float Texture::DrawnScale(const float xy[6], const float uv[6]) const {
+    const float screen = std::fabs((xy[2] - xy[0]) * (xy[5] - xy[1]) - (xy[3] - xy[1]) * (xy[4] - xy[0]));
+    const float texels = std::fabs((uv[2] - uv[0]) * (uv[5] - uv[1]) - (uv[3] - uv[1]) * (uv[4] - uv[0])) *
+                         static_cast<float>(m_width) * static_cast<float>(m_height);
+    return texels > 1e-6f ? std::sqrt(screen / texels) : 0.f;
+}
+
+SDL_Texture* Texture::sdlTexture(float drawnScale) const {
     if (!Display::isOpen()) return nullptr;
     m_lastUse = Time::realtimeAsDouble();
-    if (m_texture && m_generation == Display::generation()) return m_texture;
-    if (m_texture) {
-        // Made by an older renderer, which freed it.
-        m_texture = nullptr;
-        Account(-Bytes(m_width, m_height));
+    // The output's scale of the reference screen, or whole when drawn larger; a copy made
+    // smaller than asked for now is made again, sharper.
+    float scale = 1.f;
+    if (reloadable()) {
+        scale = std::min(1.f, Display::referenceScale());
+        if (drawnScale > scale * 1.01f) scale = 1.f;
     }
-    if (!Decode()) return nullptr;
-    m_texture = SDL_CreateTextureFromSurface(Display::renderer(), m_surface);
+    const bool tooSmall = m_texture && m_textureScale < scale * 0.99f;
+    if (m_texture && m_generation == Display::generation() && !tooSmall) return m_texture;
+    if (m_texture) {
+        // Made by an older renderer, which freed it, or too small for this one.
+        Retire(m_texture, m_generation);
+        m_texture = nullptr;
+        Account(-m_textureBytes);
+        m_textureBytes = 0;
+    }
+    // An image going up smaller is shrunk straight from the file's pixels, with no full-size
+    // copy in the engine's layout on the way.
+    SDL_Surface* drawn = nullptr;
+    if (reloadable() && !m_surface && !m_decodeFailed && scale < 0.99f) {
+        SDL_Surface* loaded = IMG_Load(m_path.c_str());
+        if (loaded && loaded->w == m_width && loaded->h == m_height && loaded->format->BytesPerPixel == 4)
+            if (SDL_Surface* small = DrawnSize(loaded, scale)) drawn = ToArgb(small, m_name);
+        if (loaded) SDL_FreeSurface(loaded);
+    }
+    if (!drawn) {
+        if (!Decode()) return nullptr;
+        drawn = reloadable() ? DrawnSize(m_surface, scale) : nullptr;
+    }
+    SDL_Surface* source = drawn ? drawn : m_surface;
+    m_texture = SDL_CreateTextureFromSurface(Display::renderer(), source);
     m_generation = Display::generation();
+    m_textureScale = drawn ? scale : 1.f;
+    const long bytes = Bytes(source->w, source->h);
+    if (drawn) SDL_FreeSurface(drawn);
     if (!m_texture) {
         Log::Error(Log::Str("texture: cannot upload ", m_name, ": ", SDL_GetError()));
         return nullptr;
     }
-    Account(Bytes(m_width, m_height));
+    m_textureBytes = bytes;
+    Account(m_textureBytes);
     SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_BLEND);
     // The renderer holds the pixels now; the file gives them back if they are needed again.
-    if (reloadable()) {
+    if (m_surface && (reloadable() || !m_keepPixels)) {
         SDL_FreeSurface(m_surface);
         m_surface = nullptr;
         Account(-Bytes(m_width, m_height));
@@ -167,15 +242,35 @@ SDL_Texture* Texture::sdlTexture() const {
 void Texture::Release() const {
     if (!reloadable()) return;
     if (m_texture) {
-        if (m_generation == Display::generation() && Display::isOpen()) SDL_DestroyTexture(m_texture);
+        Retire(m_texture, m_generation);
         m_texture = nullptr;
-        Account(-Bytes(m_width, m_height));
+        Account(-m_textureBytes);
+        m_textureBytes = 0;
     }
     if (m_surface) {
         SDL_FreeSurface(m_surface);
         m_surface = nullptr;
         Account(-Bytes(m_width, m_height));
     }
+}
+
+void Texture::ReleasePixels(bool hadPixels) const {
+    if (!reloadable() || !m_surface) return;
+    if (!m_texture && hadPixels) return;  // the pixels were there for the renderer's copy to come
+    if (!m_texture) {
+        Release();
+        return;
+    }
+    SDL_FreeSurface(m_surface);
+    m_surface = nullptr;
+    Account(-Bytes(m_width, m_height));
+}
+
+void Texture::DestroyRetired() {
+    // Those of an older renderer (or of a closed one) went with it.
+    for (const auto& [texture, generation] : Retired())
+        if (Display::isOpen() && generation == Display::generation()) SDL_DestroyTexture(texture);
+    Retired().clear();
 }
 
 void Texture::ReleaseIdle(double idleSeconds) {

@@ -30,7 +30,7 @@ struct DrawState {
 float GroupAlpha(const GameObject* go, float parentAlpha) {
     float alpha = parentAlpha;
     for (const auto& owned : go->components())
-        if (auto* g = dynamic_cast<CanvasGroup*>(owned.get()); g && g->enabled())
+        if (auto* g = ComponentCast<CanvasGroup>(owned.get()); g && g->enabled())
             alpha = g->ignoreParentGroups ? g->alpha() : alpha * g->alpha();
     return alpha;
 }
@@ -40,10 +40,10 @@ bool Clips(const GameObject* go, bool& showOwnGraphic) {
     showOwnGraphic = true;
     for (const auto& owned : go->components()) {
         if (!owned->enabled()) continue;
-        if (auto* m = dynamic_cast<Mask*>(owned.get())) {
+        if (auto* m = ComponentCast<Mask>(owned.get())) {
             clips = true;
             showOwnGraphic = m->showMaskGraphic;
-        } else if (dynamic_cast<RectMask2D*>(owned.get())) {
+        } else if (ComponentCast<RectMask2D>(owned.get())) {
             clips = true;
         }
     }
@@ -78,7 +78,7 @@ void DrawNode(Transform* t, const DrawState& s, float parentAlpha, std::optional
         s.list->SetClip(clip);
         const UIDrawContext ctx{s.list, localToScreen, alpha, s.screenScale};
         for (const auto& owned : go->components())
-            if (auto* g = dynamic_cast<Graphic*>(owned.get()); g && g->isActiveAndEnabled()) g->Draw(ctx);
+            if (auto* g = ComponentCast<Graphic>(owned.get()); g && g->isActiveAndEnabled()) g->Draw(ctx);
     }
     if (clips && rt) {
         SDL_Rect box = ScreenBox(localToScreen, rt->rect());
@@ -134,7 +134,7 @@ void Canvas::Configure() {
 
 void Canvas::UpdateLayout() {
     Configure();
-    LayoutRebuilder::Rebuild(rectTransform());
+    m_layout.Run(rectTransform());
 }
 
 void Canvas::BuildDrawList(UIDrawList& list, const Affine2D& canvasToScreen, float screenScale) {
@@ -150,7 +150,8 @@ void Canvas::Draw(SDL_Renderer* renderer) {
 }
 
 void Canvas::Register() {
-    m_layoutHook = Runtime::Instance().AddHook(Phase::LateUpdate, [this] { UpdateLayout(); }, 1000);
+    m_layoutHook = Runtime::Instance().AddHook(
+        Phase::LateUpdate, [this] { UpdateLayout(); }, 1000);
     m_overlay = RenderSystem::Instance().AddOverlay(m_sortingOrder, [this](SDL_Renderer* r) { Draw(r); });
     m_registered = true;
 }

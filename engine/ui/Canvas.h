@@ -1,14 +1,15 @@
 #pragma once
+#include <SDL.h>
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/UIDrawList.h"
 
@@ -39,13 +40,16 @@ public:
     static float scaleFactor();
 
     // Reference point (origin top left, y down) to canvas space, and back.
-    static Vector2 CanvasPoint(Vector2 referencePoint) { return {referencePoint.x, referenceHeight - referencePoint.y}; }
+    static Vector2 CanvasPoint(Vector2 referencePoint) {
+        return {referencePoint.x, referenceHeight - referencePoint.y};
+    }
     static Vector2 ReferencePoint(Vector2 canvasPoint) { return {canvasPoint.x, referenceHeight - canvasPoint.y}; }
     // Canvas space to the display's output pixels.
     static Affine2D CanvasToOutput();
 
     // Layout of the whole subtree and placement of every rect transform.
     void UpdateLayout();
+    const LayoutRebuilder::Plan& layoutPlan() const { return m_layout; }
     void BuildDrawList(UIDrawList& list, const Affine2D& canvasToScreen, float screenScale);
     void Draw(SDL_Renderer* renderer);
 
@@ -66,6 +70,7 @@ private:
     RenderSystem::OverlayId m_overlay = 0;
     bool m_registered = false;
     UIDrawList m_list;
+    LayoutRebuilder::Plan m_layout;
 };
 
 }  // namespace engine

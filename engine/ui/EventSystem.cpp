@@ -18,14 +18,14 @@ namespace {
 bool GroupBlocks(const GameObject* go, bool parentBlocks) {
     bool blocks = parentBlocks;
     for (const auto& owned : go->components())
-        if (auto* g = dynamic_cast<CanvasGroup*>(owned.get()); g && g->enabled())
+        if (auto* g = ComponentCast<CanvasGroup>(owned.get()); g && g->enabled())
             blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
     return blocks;
 }
 
 bool ClipsChildren(const GameObject* go) {
     for (const auto& owned : go->components())
-        if (owned->enabled() && (dynamic_cast<Mask*>(owned.get()) || dynamic_cast<RectMask2D*>(owned.get())))
+        if (owned->enabled() && (ComponentCast<Mask>(owned.get()) || ComponentCast<RectMask2D>(owned.get())))
             return true;
     return false;
 }
@@ -44,7 +44,8 @@ GameObject* RaycastNode(Transform* t, Vector2 point, bool parentBlocks) {
     }
     if (!blocks) return nullptr;
     for (const auto& owned : go->components())
-        if (auto* g = dynamic_cast<Graphic*>(owned.get()); g && g->raycastTarget && g->isActiveAndEnabled() && g->Raycast(point))
+        if (auto* g = ComponentCast<Graphic>(owned.get());
+            g && g->raycastTarget && g->isActiveAndEnabled() && g->Raycast(point))
             return go;
     return nullptr;
 }
@@ -55,7 +56,9 @@ std::vector<GameObject*> Chain(GameObject* go) {
     return out;
 }
 
-bool Contains(const std::vector<GameObject*>& v, const GameObject* go) { return std::find(v.begin(), v.end(), go) != v.end(); }
+bool Contains(const std::vector<GameObject*>& v, const GameObject* go) {
+    return std::find(v.begin(), v.end(), go) != v.end();
+}
 
 uint64_t IdOf(const GameObject* go) { return go ? go->GetInstanceID() : 0; }
 GameObject* Alive(GameObject* go, uint64_t id) { return go && Object::IsAlive(id) ? go : nullptr; }
@@ -112,7 +115,8 @@ void EventSystem::UpdateHover(Pointer& p, GameObject* target) {
     p.enterId = IdOf(target);
     for (GameObject* go : newChain)
         if (!Contains(oldChain, go))
-            ExecuteEvents::Execute<IPointerEnterHandler>(go, [&](IPointerEnterHandler& h) { h.OnPointerEnter(p.data); });
+            ExecuteEvents::Execute<IPointerEnterHandler>(go,
+                                                         [&](IPointerEnterHandler& h) { h.OnPointerEnter(p.data); });
 }
 
 void EventSystem::PointerDown(Vector2 referencePoint, int pointerId) {
@@ -127,8 +131,8 @@ void EventSystem::PointerDown(Vector2 referencePoint, int pointerId) {
     p.down = true;
     GameObject* hit = p.data.pointerCurrentRaycast;
     UpdateHover(p, hit);
-    GameObject* pressed =
-        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(p.data); });
+    GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        hit, [&](IPointerDownHandler& h) { h.OnPointerDown(p.data); });
     if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
     p.data.pointerPress = pressed;
     p.data.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(hit);
@@ -160,7 +164,8 @@ void EventSystem::ProcessDrag(Pointer& p) {
     if (!p.data.dragging) {
         const bool pastThreshold = Vector2::Distance(p.data.position, p.data.pressPosition) >= dragThreshold;
         if (p.data.useDragThreshold && !pastThreshold) return;
-        ExecuteEvents::Execute<IBeginDragHandler>(p.data.pointerDrag, [&](IBeginDragHandler& h) { h.OnBeginDrag(p.data); });
+        ExecuteEvents::Execute<IBeginDragHandler>(p.data.pointerDrag,
+                                                  [&](IBeginDragHandler& h) { h.OnBeginDrag(p.data); });
         p.data.dragging = true;
         Refresh(p);
     }
@@ -185,7 +190,8 @@ void EventSystem::PointerUp(Vector2 referencePoint, int pointerId) {
     Refresh(p);
     GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(p.data.pointerCurrentRaycast);
     if (p.data.pointerPress && p.data.pointerPress == clickHandler && p.data.eligibleForClick)
-        ExecuteEvents::Execute<IPointerClickHandler>(clickHandler, [&](IPointerClickHandler& h) { h.OnPointerClick(p.data); });
+        ExecuteEvents::Execute<IPointerClickHandler>(clickHandler,
+                                                     [&](IPointerClickHandler& h) { h.OnPointerClick(p.data); });
     Refresh(p);
     if (p.data.pointerDrag && p.data.dragging)
         ExecuteEvents::Execute<IEndDragHandler>(p.data.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(p.data); });

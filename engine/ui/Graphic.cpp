@@ -1,12 +1,15 @@
 #include "engine/ui/Graphic.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GreyTextures.h"
-#include "engine/render/Material.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -64,7 +67,19 @@ void Graphic::Emit(const UIDrawContext& ctx, const std::shared_ptr<Texture>& tex
     const float grey = texture ? GreyAmount() : 0.f;
     const int n = static_cast<int>(vertices.size());
     const int m = static_cast<int>(indices.size());
-    if (grey < 1.f) ctx.list->Add(texture ? texture->sdlTexture() : nullptr, vertices.data(), n, indices.data(), m);
+    float drawn = 0.f;
+    if (texture)
+        for (int t = 0; t + 2 < m; t += 3) {
+            float xy[6], uv[6];
+            for (int k = 0; k < 3; ++k) {
+                const UIDrawList::Vertex& v = vertices[static_cast<size_t>(indices[static_cast<size_t>(t + k)])];
+                xy[2 * k] = v.position.x, xy[2 * k + 1] = v.position.y;
+                uv[2 * k] = v.uv.x, uv[2 * k + 1] = v.uv.y;
+            }
+            drawn = std::max(drawn, texture->DrawnScale(xy, uv));
+        }
+    if (grey < 1.f)
+        ctx.list->Add(texture ? texture->sdlTexture(drawn) : nullptr, vertices.data(), n, indices.data(), m);
     if (grey <= 0.f) return;
     if (grey < 1.f)
         for (UIDrawList::Vertex& v : vertices) v.color.a *= grey;

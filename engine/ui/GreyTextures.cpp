@@ -1,6 +1,8 @@
 #include "engine/ui/GreyTextures.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Display.h"
 
 namespace engine {
 
@@ -26,18 +28,30 @@ SDL_Surface* GreyCopy(SDL_Surface* source) {
 std::shared_ptr<Texture> GreyTextures::Of(const std::shared_ptr<Texture>& source) {
     if (!source) return source;
     Entry& e = s_cache[source.get()];
-    if (e.grey && e.source.lock() == source) return e.grey;
-    // Only now the source's pixels: a file-backed texture decodes them again for the copy.
+    const bool current = e.grey && (e.grey->generation() < 0 || e.grey->generation() == Display::generation());
+    if (current && e.source.lock() == source) return e.grey;
+    // Only now the source's pixels: a file-backed texture decodes them again for the copy, and
+    // gives them back after it (its renderer copy stays).
+    const bool hadPixels = source->resident();
     SDL_Surface* pixels = source->surface();
     if (!pixels) return source;
     SDL_Surface* grey = GreyCopy(pixels);
+    source->ReleasePixels(hadPixels);
     if (!grey) {
         Log::Warning(Log::Str("UI: no grey copy of ", source->name(), ": ", SDL_GetError()));
         return source;
     }
     e.source = source;
-    e.grey = Texture::FromSurface(grey, source->name() + " (grey)");
+    e.grey = Texture::FromSurface(grey, source->name() + " (grey)", false);
     return e.grey;
+}
+
+void GreyTextures::ReleaseIdle(double idleSeconds) {
+    const double now = Time::realtimeAsDouble();
+    std::erase_if(s_cache, [&](const auto& item) {
+        const Entry& e = item.second;
+        return e.source.expired() || !e.grey || (e.grey->generation() >= 0 && now - e.grey->lastUse() > idleSeconds);
+    });
 }
 
 }  // namespace engine

@@ -52,19 +52,27 @@ uint8_t RolesOf(Component* c) {
 
 ILayoutElement* AsElement(Component* c, uint8_t roles) {
     switch (roles >> kKindShift) {
-        case kImage: return static_cast<Image*>(c);
-        case kText: return static_cast<Text*>(c);
-        case kLayoutElement: return static_cast<LayoutElement*>(c);
-        case kLayoutGroup: return static_cast<LayoutGroup*>(c);
-        default: return dynamic_cast<ILayoutElement*>(c);
+        case kImage:
+            return static_cast<Image*>(c);
+        case kText:
+            return static_cast<Text*>(c);
+        case kLayoutElement:
+            return static_cast<LayoutElement*>(c);
+        case kLayoutGroup:
+            return static_cast<LayoutGroup*>(c);
+        default:
+            return dynamic_cast<ILayoutElement*>(c);
     }
 }
 
 ILayoutController* AsController(Component* c, uint8_t roles) {
     switch (roles >> kKindShift) {
-        case kLayoutGroup: return static_cast<LayoutGroup*>(c);
-        case kSizeFitter: return static_cast<ContentSizeFitter*>(c);
-        default: return dynamic_cast<ILayoutController*>(c);
+        case kLayoutGroup:
+            return static_cast<LayoutGroup*>(c);
+        case kSizeFitter:
+            return static_cast<ContentSizeFitter*>(c);
+        default:
+            return dynamic_cast<ILayoutController*>(c);
     }
 }
 
@@ -111,7 +119,80 @@ void Apply(Transform* t, int axis) {
     });
     for (Transform* child : t->children()) Apply(child, axis);
 }
+
+// Whether an element's CalculateLayoutInput does anything: the engine's images, texts and layout
+// elements answer their sizes when asked and gather nothing beforehand.
+bool GathersInput(uint8_t roles) {
+    switch (roles >> kKindShift) {
+        case kImage:
+        case kText:
+        case kLayoutElement:
+            return false;
+        default:
+            return true;
+    }
+}
+
+template <class F>
+void ForEachPart(GameObject* go, uint8_t role, F f) {
+    for (const auto& owned : go->components()) {
+        Component* c = owned.get();
+        const uint8_t r = RolesOf(c);
+        if (r & role) f(c, r);
+    }
+}
+
+template <class Gather, class Apply>
+void Walk(Transform* t, Gather& gather, Apply& apply) {
+    GameObject* go = t->gameObject();
+    ForEachPart(go, kFitter, [&](Component* c, uint8_t r) { apply(c, r, true); });
+    ForEachPart(go, kController, [&](Component* c, uint8_t r) {
+        if (!(r & kFitter)) apply(c, r, false);
+    });
+    for (Transform* child : t->children()) Walk(child, gather, apply);
+    ForEachPart(go, kElement, [&](Component* c, uint8_t r) {
+        if (GathersInput(r)) gather(c, r);
+    });
+}
 }  // namespace
+
+void LayoutRebuilder::Plan::Build(RectTransform* root) {
+    m_gather.clear();
+    m_apply.clear();
+    auto gather = [&](Component* c, uint8_t r) {
+        if (ILayoutElement* e = AsElement(c, r)) m_gather.push_back({c, e, false});
+    };
+    auto apply = [&](Component* c, uint8_t r, bool fitter) {
+        if (ILayoutController* l = AsController(c, r)) m_apply.push_back({c, l, fitter});
+    };
+    Walk(root->transform(), gather, apply);
+    m_root = root;
+    m_stamp = root->transform()->structureStamp();
+    ++m_builds;
+}
+
+void LayoutRebuilder::Plan::Run(RectTransform* root) {
+    if (!root) return;
+    if (root != m_root || root->transform()->structureStamp() != m_stamp || m_builds == 0) Build(root);
+    // A component inside an inactive object is itself inactive, so its own state says whether
+    // the walk of the whole subtree would have reached it.
+    for (int axis = 0; axis < 2; ++axis) {
+        for (const auto& s : m_gather) {
+            if (!s.component->isActiveAndEnabled()) continue;
+            if (axis == 0)
+                s.part->CalculateLayoutInputHorizontal();
+            else
+                s.part->CalculateLayoutInputVertical();
+        }
+        for (const auto& s : m_apply) {
+            if (!s.component->isActiveAndEnabled()) continue;
+            if (axis == 0)
+                s.part->SetLayoutHorizontal();
+            else
+                s.part->SetLayoutVertical();
+        }
+    }
+}
 
 void LayoutRebuilder::Rebuild(RectTransform* root) {
     if (!root) return;

@@ -16,7 +16,7 @@ float Property(const RectTransform* rect, Get get, float fallback) {
     float best = fallback;
     int bestPriority = -1 << 30;
     for (const auto& owned : rect->gameObject()->components()) {
-        auto* element = dynamic_cast<ILayoutElement*>(owned.get());
+        auto* element = ComponentCast<ILayoutElement>(owned.get());
         if (!element || !owned->isActiveAndEnabled()) continue;
         const float value = get(*element);
         if (value < 0.f) continue;
@@ -33,19 +33,25 @@ float Property(const RectTransform* rect, Get get, float fallback) {
 }  // namespace
 
 float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {
-    return axis == 0 ? Property(rect, [](const ILayoutElement& e) { return e.minWidth(); }, 0.f)
-                     : Property(rect, [](const ILayoutElement& e) { return e.minHeight(); }, 0.f);
+    return axis == 0 ? Property(
+                           rect, [](const ILayoutElement& e) { return e.minWidth(); }, 0.f)
+                     : Property(
+                           rect, [](const ILayoutElement& e) { return e.minHeight(); }, 0.f);
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
-    const float preferred = axis == 0 ? Property(rect, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0.f)
-                                      : Property(rect, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0.f);
+    const float preferred = axis == 0 ? Property(
+                                            rect, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0.f)
+                                      : Property(
+                                            rect, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0.f);
     return std::max(GetMinSize(rect, axis), preferred);
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
-    return axis == 0 ? Property(rect, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0.f)
-                     : Property(rect, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0.f);
+    return axis == 0 ? Property(
+                           rect, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0.f)
+                     : Property(
+                           rect, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0.f);
 }
 
 bool LayoutUtility::IgnoresLayout(const RectTransform* rect) {

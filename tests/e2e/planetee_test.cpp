@@ -124,7 +124,8 @@ TEST_F(PlaneteeRun, HeadlessRunQuitsNormallyAfterMaxSeconds) {
 TEST_F(PlaneteeRun, StatsDescribeTheFramesOfTheRun) {
     for (const bool draw : {true, false}) {
         SCOPED_TRACE(draw ? "drawn" : "not drawn");
-        std::vector<std::string> args = {"--headless", "--fixed-dt", "0.02", "--max-seconds", "1", "--stats",
+        std::vector<std::string> args = {"--headless",       "--fixed-dt", "0.02",
+                                         "--max-seconds",    "1",          "--stats",
                                          Path("stats.json"), "--data-dir", Path(draw ? "drawn" : "undrawn")};
         if (!draw) args.insert(args.begin() + 1, "--no-render");
         std::string out;
@@ -172,15 +173,14 @@ TEST_P(BadAuthoredData, StopsWithOneErrorLineNamingFileAndField) {
     EXPECT_NE(errors[0].find(c.field), std::string::npos) << errors[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, BadAuthoredData,
-    ::testing::Values(
-        BrokenData{"ConfigNumberAsText", "GameConfig.json", "baseCoinMultiplier",
-                   [](json& j) { j["game"]["baseCoinMultiplier"] = "lots"; }},
-        BrokenData{"ConfigFieldMissing", "GameConfig.json", "holescoreMultipliers",
-                   [](json& j) { j["game"].erase("holescoreMultipliers"); }},
-        BrokenData{"CatalogFieldMissing", "GameAssets.json", "planets", [](json& j) { j.erase("planets"); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, BadAuthoredData,
+                         ::testing::Values(BrokenData{"ConfigNumberAsText", "GameConfig.json", "baseCoinMultiplier",
+                                                      [](json& j) { j["game"]["baseCoinMultiplier"] = "lots"; }},
+                                           BrokenData{"ConfigFieldMissing", "GameConfig.json", "holescoreMultipliers",
+                                                      [](json& j) { j["game"].erase("holescoreMultipliers"); }},
+                                           BrokenData{"CatalogFieldMissing", "GameAssets.json", "planets",
+                                                      [](json& j) { j.erase("planets"); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A drive from a script: the consent panel's accept button (centre of its layout), then one tap at
 // the tee, timed for a short drive that stops on the fairway.
@@ -279,8 +279,8 @@ TEST_F(PlaneteeRun, AutoplayCompletesTwentyRounds) {
     const json* previous = nullptr;
     for (const json& round : r["rounds"]) {
         if (previous) {
-            const json drive = {{"world", (*previous)["world"]}, {"goal", (*previous)["goal"]},
-                                {"levels", (*previous)["levels"]}};
+            const json drive = {
+                {"world", (*previous)["world"]}, {"goal", (*previous)["goal"]}, {"levels", (*previous)["levels"]}};
             EXPECT_EQ(round["drive"], drive) << round.dump();
         }
         previous = &round;
@@ -311,7 +311,8 @@ TEST_F(PlaneteeRun, MonkeyRunHoldsItsInvariantsAndRepeatsWithTheSeed) {
     std::string reports[2];
     for (int i = 0; i < 2; ++i) {
         std::string out;
-        const std::string data = Path("data" + std::to_string(i)), report = Path("report" + std::to_string(i) + ".json");
+        const std::string data = Path("data" + std::to_string(i)),
+                          report = Path("report" + std::to_string(i) + ".json");
         ASSERT_EQ(Planetee({"--headless", "--no-render", "--autoplay", "8", "--monkey", "--fixed-dt", "0.0166",
                             "--seed", "5", "--max-seconds", "600", "--report", report, "--data-dir", data},
                            out),
@@ -342,9 +343,10 @@ TEST_F(PlaneteeRun, KilledAtAnyInstantTheNextStartLoadsEveryFile) {
         EXPECT_EQ(game.Wait(), 128 + SIGKILL);
 
         std::string out;
-        ASSERT_EQ(Planetee({"--headless", "--no-render", "--fixed-dt", "0.0166", "--max-seconds", "1", "--data-dir", data},
-                           out),
-                  0)
+        ASSERT_EQ(
+            Planetee({"--headless", "--no-render", "--fixed-dt", "0.0166", "--max-seconds", "1", "--data-dir", data},
+                     out),
+            0)
             << out;
         EXPECT_TRUE(ErrorLines(out).empty()) << "nothing to set aside after a kill:\n" << out;
         EXPECT_TRUE(ReadReport(Path("report.json")).is_object() || !fs::exists(Path("report.json")));
@@ -361,6 +363,45 @@ TEST_F(PlaneteeRun, KilledAtAnyInstantTheNextStartLoadsEveryFile) {
             EXPECT_LE(torn, round + 1) << name;
         }
     }
+}
+
+// The report grows round by round; a run killed after some rounds leaves them all readable, the
+// same as an uninterrupted run's (the last one may still lack the store's values, read when the
+// next drive starts).
+TEST_F(PlaneteeRun, AKilledRunsReportHoldsEveryRoundItReported) {
+    const auto args = [&](const std::string& name) {
+        return std::vector<std::string>{
+            kBinary,   "--headless", "--no-render",   "--fixed-dt", "0.0166",   "--autoplay",         "6",
+            "--seed",  "4",          "--max-seconds", "900",        "--report", Path(name + ".json"), "--data-dir",
+            Path(name)};
+    };
+    std::string out;
+    std::vector<std::string> whole = args("whole");
+    whole.erase(whole.begin());
+    ASSERT_EQ(Planetee(whole, out), 0) << out;
+    const json full = ReadReport(Path("whole.json"));
+    ASSERT_TRUE(full.is_object()) << out;
+    ASSERT_EQ(full["rounds"].size(), 6u);
+
+    ChildProcess game;
+    ASSERT_TRUE(game.Start(args("killed"), kQuiet, Path("killed.log")));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    size_t seen = 0;
+    while (seen < 4 && std::chrono::steady_clock::now() < deadline) {
+        const json r = ReadReport(Path("killed.json"));
+        if (r.is_object()) seen = r["rounds"].size();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::kill(game.pid(), SIGKILL);
+    EXPECT_EQ(game.Wait(), 128 + SIGKILL);
+    ASSERT_GE(seen, 4u) << ReadFile(Path("killed.log"));
+    const json killed = ReadReport(Path("killed.json"));
+    ASSERT_TRUE(killed.is_object()) << ReadFile(Path("killed.json"));
+    const size_t n = killed["rounds"].size();
+    ASSERT_GE(n, seen);
+    ASSERT_LE(n, 6u);
+    for (size_t i = 0; i + 1 < n; ++i) EXPECT_EQ(killed["rounds"][i], full["rounds"][i]) << i;
+    EXPECT_EQ(killed["rounds"][n - 1]["score"], full["rounds"][n - 1]["score"]);
 }
 
 }  // namespace

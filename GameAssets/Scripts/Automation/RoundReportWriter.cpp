@@ -4,6 +4,7 @@
 
 #include "ApplicationManager.h"
 #include "Automation/InvariantChecker.h"
+#include "Automation/ReportFile.h"
 #include "Game/Entities/Ball.h"
 #include "Scene/MainScene/UI/Panels/EndGamePanel.h"
 #include "UI/AUIManager.h"
@@ -11,11 +12,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/AtomicFile.h"
 
 namespace Game::Automation {
 
 namespace {
+constexpr const char* kReportKey = "rounds";
+
 GameManager* FindGameManager() {
     engine::Scene* scene = engine::SceneManager::Instance().GetActiveScene();
     if (!scene) return nullptr;
@@ -50,6 +52,7 @@ void RoundReportWriter::OnDestroy() {
 void RoundReportWriter::OnApplicationQuit() {
     CloseLastEntry();
     Write();
+    if (m_file) m_file->Sync();
 }
 
 // A new drive closes the previous round's entry.
@@ -156,45 +159,50 @@ void RoundReportWriter::OnRoundReport(const GameManager::RoundReport& report) {
     Write();
 }
 
+std::string RoundReportWriter::FormatEntry(const Entry& e) {
+    // Ordered, so the fields read in the documented order.
+    nlohmann::ordered_json j;
+    j["score"] = e.report.score;
+    j["holeScore"] = e.report.holeScoreName();
+    j["lastEarnedCoins"] = e.report.lastEarnedCoins;
+    j["landing"] = e.report.landingName();
+    j["perfect"] = e.report.perfect;
+    j["putts"] = e.report.putts;
+    j["distance"] = e.distance;
+    j["stop"] = e.stop;
+    j["coins"] = e.coins;
+    j["diamonds"] = e.diamonds;
+    j["world"] = e.world;
+    j["goal"] = e.goal;
+    j["levels"] = {e.levels[0], e.levels[1], e.levels[2]};
+    j["coinsEarned"] = e.coinsEarned;
+    j["coinsSpent"] = e.coinsSpent;
+    j["paid"] = e.paid;
+    j["ball"] = e.ball;
+    j["drive"] = {{"world", e.drive.world},
+                  {"goal", e.drive.goal},
+                  {"levels", {e.drive.levels[0], e.drive.levels[1], e.drive.levels[2]}}};
+    j["screens"] = e.screens;
+    if (e.violations >= 0) j["violations"] = e.violations;
+    return j.dump();
+}
+
 std::string RoundReportWriter::Format(const std::vector<Entry>& entries) {
-    std::string out = "{\"rounds\": [";
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const Entry& e = entries[i];
-        // Ordered, so the fields read in the documented order.
-        nlohmann::ordered_json j;
-        j["score"] = e.report.score;
-        j["holeScore"] = e.report.holeScoreName();
-        j["lastEarnedCoins"] = e.report.lastEarnedCoins;
-        j["landing"] = e.report.landingName();
-        j["perfect"] = e.report.perfect;
-        j["putts"] = e.report.putts;
-        j["distance"] = e.distance;
-        j["stop"] = e.stop;
-        j["coins"] = e.coins;
-        j["diamonds"] = e.diamonds;
-        j["world"] = e.world;
-        j["goal"] = e.goal;
-        j["levels"] = {e.levels[0], e.levels[1], e.levels[2]};
-        j["coinsEarned"] = e.coinsEarned;
-        j["coinsSpent"] = e.coinsSpent;
-        j["paid"] = e.paid;
-        j["ball"] = e.ball;
-        j["drive"] = {{"world", e.drive.world},
-                      {"goal", e.drive.goal},
-                      {"levels", {e.drive.levels[0], e.drive.levels[1], e.drive.levels[2]}}};
-        j["screens"] = e.screens;
-        if (e.violations >= 0) j["violations"] = e.violations;
-        out += i == 0 ? "\n  " : ",\n  ";
-        out += j.dump();
-    }
-    out += entries.empty() ? "]}\n" : "\n]}\n";
-    return out;
+    return ReportFile::Document(kReportKey, entries.size(), [&](size_t i) { return FormatEntry(entries[i]); });
 }
 
 void RoundReportWriter::Write() {
     if (path.empty()) return;
+    if (!m_file || m_filePath != path) {
+        m_file = std::make_unique<ReportFile>(path, kReportKey);
+        m_filePath = path;
+    }
+    // Every entry but an open last one is final: it is written once, and the file grows by the
+    // new rounds only.
+    const size_t settled = m_lastEntryOpen ? m_entries.size() - 1 : m_entries.size();
     std::string error;
-    if (!engine::AtomicFile::Write(path, Format(m_entries), &error)) {
+    if (!m_file->Write(
+            m_entries.size(), settled, [&](size_t i) { return FormatEntry(m_entries[i]); }, &error)) {
         // The whole report is written again after the next round; one line for the stretch.
         if (!m_writeFailing) engine::Log::Error(engine::Log::Str("report: cannot write '", path, "': ", error));
         m_writeFailing = true;

@@ -1,7 +1,9 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Automation/ReportFile.h"
 #include "Game/GameManager.h"
 #include "engine/core/Component.h"
 
@@ -23,9 +25,9 @@ namespace Game::Automation {
 // then `screens`, the class names
 // of the panels and popups opened since the previous round, in order (the end-of-round screens of
 // a round count toward it). With --monkey, `violations` counts the invariant violations seen
-// since the start. The file is rewritten atomically after every round and at quit, so it is
-// complete whenever the process ends, and a reader can follow a run's progress by it. The same
-// rounds give the same bytes.
+// since the start. The file grows after every round and is brought up to date at quit; each
+// write leaves a complete document, so the file holds every round reported whenever the process
+// ends, and a reader can follow a run's progress by it. The same rounds give the same bytes.
 class RoundReportWriter : public engine::Component {
 public:
     // Creates the writer on an object that lives across scenes.
@@ -58,6 +60,7 @@ public:
     const std::vector<Entry>& entries() const { return m_entries; }
 
     static std::string Format(const std::vector<Entry>& entries);
+    static std::string FormatEntry(const Entry& entry);
     // The stop that ended a round, from the controller's end state.
     static const char* StopKind(const GameManager& gameManager);
 
@@ -78,6 +81,8 @@ private:
     void Write();
 
     std::vector<Entry> m_entries;
+    std::unique_ptr<ReportFile> m_file;
+    std::string m_filePath;
     std::vector<std::string> m_pendingScreens;  // opened before the current round's report
     bool m_lastEntryOpen = false;
     bool m_wasPlaying = false;

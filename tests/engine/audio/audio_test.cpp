@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
@@ -78,10 +77,14 @@ protected:
 };
 
 TEST(AudioMixerTest, DecibelsToGain) {
-    struct Case { float dB; float gain; float tolerance; };
+    struct Case {
+        float dB;
+        float gain;
+        float tolerance;
+    };
     const Case cases[] = {
         {0.f, 1.f, 1e-6f}, {-6.f, 0.5f, 0.005f}, {-20.f, 0.1f, 1e-5f}, {-40.f, 0.01f, 1e-6f},
-        {-80.f, 0.f, 0.f}, {-120.f, 0.f, 0.f}, {NAN, 0.f, 0.f}, {6.f, 1.995f, 0.001f},
+        {-80.f, 0.f, 0.f}, {-120.f, 0.f, 0.f},   {NAN, 0.f, 0.f},      {6.f, 1.995f, 0.001f},
     };
     for (const Case& c : cases) EXPECT_NEAR(AudioMixer::DecibelsToGain(c.dB), c.gain, c.tolerance) << c.dB;
 }
@@ -194,6 +197,33 @@ TEST_F(AudioTest, ClipsAreCachedAndAMissingOneIsNamed) {
     AudioSource* source = MakeSource("no_such_sound", &AudioMixer::main());
     source->Play();  // no clip: nothing happens
     EXPECT_FALSE(source->isPlaying());
+}
+
+// A clip's samples are read on its first play: loading costs no decoding, a sound never played
+// never takes its memory, and a long one, once decoded, is kept only while something holds it.
+TEST_F(AudioTest, EffectsDecodeOnTheirFirstPlay) {
+    WriteWav(folder / "first_play.wav", 0.5f);
+    WriteWav(folder / "never_played.wav", 0.5f);
+    WriteWav(folder / "long_loop.wav", 8.f);  // over a megabyte once decoded
+    auto never = AudioClip::Load("never_played");
+    AudioSource* source = MakeSource("first_play", &AudioMixer::main());
+    ASSERT_TRUE(source->clip && never);
+    EXPECT_FALSE(source->clip->decoded());
+    source->Play();
+    EXPECT_TRUE(source->clip->decoded());
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->clip->length(), 0.5f, 1e-3f);
+    Seconds(0.6);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FALSE(never->decoded());
+
+    auto loop = AudioClip::Load("long_loop");
+    ASSERT_TRUE(loop && loop->chunk());
+    EXPECT_NEAR(loop->length(), 8.f, 1e-3f);
+    EXPECT_EQ(AudioClip::Load("long_loop"), loop) << "shared while held";
+    const std::weak_ptr<AudioClip> held = loop;
+    loop.reset();
+    EXPECT_TRUE(held.expired()) << "the cache lets a long clip go";
 }
 
 // The build's own sounds: Ogg Vorbis effects decode whole, music streams from its file on the one

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,9 +61,9 @@ TEST_F(LifecycleTest, ActiveObjectRunsTheWholeLifecycleInOrder) {
     Time::fixedDeltaTime = 0.02f;
     Frame(0.02);
     Frame(0.02);
-    const std::vector<std::string> expected = {
-        "a.Awake",  "a.OnEnable",        "a.Start",      "a.FixedUpdate", "a.Update",   "a.LateUpdate",
-        "a.FixedUpdate", "a.Update", "destroy requested", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"};
+    const std::vector<std::string> expected = {"a.Awake",           "a.OnEnable",   "a.Start",       "a.FixedUpdate",
+                                               "a.Update",          "a.LateUpdate", "a.FixedUpdate", "a.Update",
+                                               "destroy requested", "a.LateUpdate", "a.OnDisable",   "a.OnDestroy"};
     EXPECT_EQ(g_log, expected) << "the object keeps working until the end of the frame";
 }
 
@@ -326,9 +327,9 @@ TEST_F(LifecycleTest, ChangesDuringAFrameTakeEffectFromTheRightFrame) {
                                                "doomed.OnDisable", "doomed.OnDestroy"}));
     g_log.clear();
     Frame();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"fresh.Start", "added.Start", "fresh.Update", "resumed.Update",
-                                               "added.Update", "fresh.LateUpdate", "resumed.LateUpdate",
-                                               "added.LateUpdate"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"fresh.Start", "added.Start", "fresh.Update", "resumed.Update", "added.Update",
+                                        "fresh.LateUpdate", "resumed.LateUpdate", "added.LateUpdate"}));
 }
 
 namespace {
@@ -367,4 +368,55 @@ TEST_F(LifecycleTest, EachFrameCallbackReachesTheClassesThatDefineIt) {
     Frame(0.02);
     EXPECT_EQ(g_log, (std::vector<std::string>{"quiet.Start", "fixed.FixedUpdate", "base.Update", "private.Update",
                                                "late.LateUpdate"}));
+}
+
+// Components join over several frames, with mixed orders, while others leave: each frame's
+// updates still run by execution order, then by creation.
+TEST_F(LifecycleTest, ComponentsAddedAndRemovedOverFramesKeepTheUpdateOrder) {
+    Time::fixedDeltaTime = 1.f;
+    struct Wave {
+        std::vector<std::pair<std::string, int>> added;
+        std::vector<std::string> destroyed;
+        std::vector<std::string> updates;
+    };
+    const Wave waves[] = {
+        {{{"a", 5}, {"b", 0}, {"c", 5}}, {}, {"b", "a", "c"}},
+        {{{"d", -3}, {"e", 5}, {"f", 0}}, {}, {"d", "b", "f", "a", "c", "e"}},
+        {{{"g", 1}}, {"b", "c"}, {"d", "f", "g", "a", "e"}},
+        {{{"h", -3}, {"i", 9}, {"j", 0}}, {"a"}, {"d", "h", "f", "j", "g", "e", "i"}},
+    };
+    std::map<std::string, GameObject*> objects;
+    for (const Wave& w : waves) {
+        for (const auto& [tag, order] : w.added)
+            (objects[tag] = GameObject::Create(tag))->AddComponent<Probe>(tag, order);
+        for (const std::string& tag : w.destroyed) Object::Destroy(objects[tag]);
+        Frame();  // starts the newcomers, frees the destroyed
+        g_log.clear();
+        Frame();
+        std::vector<std::string> updates;
+        for (const std::string& line : g_log)
+            if (line.ends_with(".Update")) updates.push_back(line.substr(0, line.size() - 7));
+        EXPECT_EQ(updates, w.updates);
+    }
+}
+
+namespace {
+struct Tagged {
+    virtual ~Tagged() = default;
+    int tag = 7;
+};
+// Tagged sits after Component in this class, so reaching it moves the pointer.
+class TaggedProbe : public Probe, public Tagged {};
+}  // namespace
+
+TEST_F(LifecycleTest, ComponentCastReachesABaseThatIsNotFirst) {
+    GameObject* go = GameObject::Create("o");
+    auto* plain = go->AddComponent<Probe>();
+    auto* tagged = go->AddComponent<TaggedProbe>();
+    for (int i = 0; i < 2; ++i) {  // the first answer per class is worked out, the second remembered
+        EXPECT_EQ(ComponentCast<Tagged>(tagged), dynamic_cast<Tagged*>(static_cast<Component*>(tagged)));
+        EXPECT_EQ(ComponentCast<Tagged>(tagged)->tag, 7);
+        EXPECT_EQ(ComponentCast<Tagged>(plain), nullptr);
+        EXPECT_EQ(go->GetComponent<TaggedProbe>(), tagged);
+    }
 }

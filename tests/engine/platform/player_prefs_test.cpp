@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/PlayerPrefs.h"
 
 namespace {
@@ -91,3 +93,40 @@ TEST_F(PlayerPrefsTest, ExplicitPathIsUsed) {
 }
 
 }  // namespace
+
+namespace {
+int g_writes = 0;
+ssize_t CountingWrite(int fd, const void* data, size_t size) {
+    ++g_writes;
+    return ::write(fd, data, size);
+}
+}  // namespace
+
+// Saving what is already on disk writes nothing; a change, or a file gone, writes again.
+TEST_F(PlayerPrefsTest, SavingUnchangedValuesLeavesTheFileAlone) {
+    PlayerPrefs::SetInt("n", 1);
+    engine::AtomicFile::SetWriteFunction(&CountingWrite);
+    g_writes = 0;
+    const struct {
+        const char* step;
+        void (*before)(const fs::path& dir);
+        bool writes;
+    } steps[] = {
+        {"first save", [](const fs::path&) {}, true},
+        {"nothing changed", [](const fs::path&) {}, false},
+        {"a value changed", [](const fs::path&) { PlayerPrefs::SetInt("n", 2); }, true},
+        {"set to what it was", [](const fs::path&) { PlayerPrefs::SetInt("n", 2); }, false},
+        {"file removed", [](const fs::path& dir) { fs::remove(dir / PlayerPrefs::fileName); }, true},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.before(m_dir);
+        const int before = g_writes;
+        EXPECT_TRUE(PlayerPrefs::Save());
+        EXPECT_EQ(g_writes > before, s.writes);
+        EXPECT_TRUE(fs::exists(m_dir / PlayerPrefs::fileName));
+    }
+    engine::AtomicFile::SetWriteFunction(nullptr);
+    PlayerPrefs::SetFilePath("");  // reload from disk
+    EXPECT_EQ(PlayerPrefs::GetInt("n"), 2);
+}

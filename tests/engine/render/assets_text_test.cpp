@@ -1,16 +1,16 @@
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include <SDL_image.h>
-
 #include "RenderFixture.h"
 #include "engine/core/Log.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextCache.h"
+#include "engine/render/Texture.h"
 
 using namespace engine;
 
@@ -98,4 +98,30 @@ TEST_F(TextTest, LinesAreRenderedOnceMeasuredAndTintedWhenDrawn) {
     for (int i = 0; i < 10; ++i) cache.Get(*font, std::to_string(i));
     EXPECT_LE(cache.size(), 4u);
     cache.capacity = 512;
+}
+
+// A drawn line keeps only the renderer's copy of its pixels, and the cache stays within its
+// bytes however many different lines pass through it.
+TEST_F(TextTest, LinesKeepOneCopyAndTheCacheIsBoundedByBytes) {
+    const auto font = Font::Get(64);
+    ASSERT_NE(font, nullptr);
+    TextCache& cache = TextCache::Instance();
+    cache.Clear();
+    const size_t before = Texture::residentBytes();
+    const auto line = cache.Get(*font, "1,234 ft");
+    ASSERT_NE(line, nullptr);
+    const size_t pixels = static_cast<size_t>(line->width()) * static_cast<size_t>(line->height()) * 4u;
+    EXPECT_EQ(Texture::residentBytes() - before, pixels);  // the rendered line, not yet drawn
+    EXPECT_EQ(cache.bytes(), pixels);
+    ASSERT_NE(line->sdlTexture(), nullptr);
+    EXPECT_EQ(Texture::residentBytes() - before, pixels) << "uploaded, the line drops its own copy";
+    EXPECT_EQ(cache.Get(*font, "1,234 ft"), line);
+
+    cache.capacityBytes = pixels * 6;
+    for (int i = 0; i < 200; ++i) cache.Get(*font, std::to_string(1000 + i) + " ft");
+    EXPECT_LE(cache.bytes(), pixels * 6 + pixels);
+    EXPECT_GT(cache.size(), 1u);
+    cache.capacityBytes = 4u << 20;
+    cache.Clear();
+    EXPECT_EQ(cache.bytes(), 0u);
 }

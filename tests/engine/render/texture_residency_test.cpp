@@ -70,7 +70,80 @@ TEST_F(TextureResidencyTest, PixelsComeOnFirstDrawAndGoWhenIdle) {
 TEST_F(TextureResidencyTest, MissingOrForeignFilesFailAtLoad) {
     EXPECT_EQ(Texture::Load(path + ".missing"), nullptr);
     const std::string text = path + ".txt";
-    { std::FILE* f = std::fopen(text.c_str(), "wb"); ASSERT_TRUE(f); std::fputs("not an image", f); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen(text.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fputs("not an image", f);
+        std::fclose(f);
+    }
     EXPECT_EQ(Texture::Load(text), nullptr);
     std::filesystem::remove(text);
+}
+
+// The renderer's copy of an image from a file is made at the size the output draws it: at
+// 540 x 960 (half the reference screen) a large image drawn at up to half size keeps a quarter
+// of its pixels; drawn larger it is made again whole. Its own size never changes.
+TEST_F(TextureResidencyTest, RendererCopyIsMadeAtTheDrawnSize) {
+    const std::string big = path + ".big.png";
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 256, 128, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 20, 200, 40, 255));
+    ASSERT_EQ(IMG_SavePNG(s, big.c_str()), 0);
+    SDL_FreeSurface(s);
+    ASSERT_FLOAT_EQ(Display::referenceScale(), 0.5f);
+    const size_t before = Texture::residentBytes();
+    std::shared_ptr<Texture> texture = Texture::Load(big);
+    ASSERT_TRUE(texture);
+    struct Step {
+        float drawnScale;
+        int width, height;  // of the renderer's copy
+    } steps[] = {{0.2f, 128, 64}, {0.5f, 128, 64}, {0.8f, 256, 128}, {0.3f, 256, 128}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.drawnScale);
+        SDL_Texture* sdl = texture->sdlTexture(step.drawnScale);
+        ASSERT_NE(sdl, nullptr);
+        int w = 0, h = 0;
+        SDL_QueryTexture(sdl, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(w, step.width);
+        EXPECT_EQ(h, step.height);
+        EXPECT_EQ(texture->width(), 256);
+        EXPECT_EQ(texture->height(), 128);
+        EXPECT_EQ(Texture::residentBytes() - before, static_cast<size_t>(step.width * step.height * 4));
+    }
+    texture->Release();
+    EXPECT_EQ(Texture::residentBytes(), before);
+
+    // A sprite drawn small takes the small copy and still shows its colour.
+    GameObject* go = GameObject::Create("image");
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->sprite = Sprite::Create(texture, {0.5f, 0.5f}, 512.f);  // half a unit wide
+    Draw();
+    EXPECT_EQ(PixelAt({0.f, 0.f}), 0x14C828u);
+    EXPECT_EQ(Texture::residentBytes() - before, 128u * 64u * 4u);
+    go->SetActive(false);
+    std::filesystem::remove(big);
+}
+
+// One image drawn small and then large in the same frame: the small copy the frame's first
+// draw used stays valid until the frame is drawn, so both show.
+TEST_F(TextureResidencyTest, ACopyMadeAgainMidFrameLeavesTheFrameWhole) {
+    const std::string big = path + ".twice.png";
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 20, 200, 40, 255));
+    ASSERT_EQ(IMG_SavePNG(s, big.c_str()), 0);
+    SDL_FreeSurface(s);
+    std::shared_ptr<Texture> texture = Texture::Load(big);
+    ASSERT_TRUE(texture);
+    GameObject* small = GameObject::Create("small");
+    small->transform()->SetPosition({-1.5f, 3.f, 0.f});
+    small->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(texture, {0.5f, 0.5f}, 512.f);
+    GameObject* large = GameObject::Create("large");
+    large->transform()->SetPosition({0.f, -2.f, 0.f});
+    large->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(texture, {0.5f, 0.5f}, 100.f);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        Draw();
+        EXPECT_EQ(PixelAt({-1.5f, 3.f}), 0x14C828u);
+        EXPECT_EQ(PixelAt({0.f, -2.f}), 0x14C828u);
+    }
+    std::filesystem::remove(big);
 }

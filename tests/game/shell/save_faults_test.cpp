@@ -39,6 +39,7 @@ TEST_F(ShellTest, ASaveOnAFullDiskKeepsTheFileAndIsRetried) {
     engine::AtomicFile::SetWriteFunction(&NoSpace);
     const int errors = engine::Log::CountOf(engine::Log::Level::Error);
     d.SetDiamonds(25);
+    d.SetSfxVolume(0.37f);  // a change to each record (unchanged preferences are not written again)
     ApplicationManager::SaveGameDatas();
     Frames(200);  // ten seconds: the first save and a retry or two, all failing
     EXPECT_TRUE(d.dirty) << "an unwritten change stays to be written";
