@@ -27,6 +27,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
+#include "engine/core/LateFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutsideAnswers.h"
 #include "engine/core/Random.h"
@@ -192,6 +193,9 @@ bool OpenServices(const AppOptions& o) {
     Application::SetAssetsPath(DefaultAssetsPath());
     AudioClip::SetFolder(Application::assetsPath() + "/audio");
     AudioSystem::Instance().Open();
+    // Files delivered after the start (the web build's background download) are listed beside
+    // the assets; the desktop has no such list.
+    LateFiles::AnnounceList(Application::assetsPath() + "/late.json");
     // Sprites load even without drawing: their sizes and pivots shape the game's objects.
     const std::string manifest = Application::assetsPath() + "/art/manifest.json";
     if (!Assets::LoadManifest(manifest)) {
@@ -519,7 +523,15 @@ LoopState g_loop;
 #ifdef __EMSCRIPTEN__
 // The browser drives the frames: one per animation frame, until the game quits.
 void BrowserFrame() {
-    if (App::Step()) return;
+    if (App::Step()) {
+        // A frame that needed a file still on its way: the page holds the frames with a
+        // progress mark until the next file arrives.
+        if (LateFiles::TakeWanted())
+            EM_ASM({
+                if (Module.onWaitingForFiles) Module.onWaitingForFiles();
+            });
+        return;
+    }
     emscripten_cancel_main_loop();
     Application::NotifyQuit();
     EM_ASM({
@@ -528,6 +540,13 @@ void BrowserFrame() {
 }
 #endif
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page writes each late file into the file system, then says so here.
+extern "C" EMSCRIPTEN_KEEPALIVE void planetee_file_arrived(const char* path) { LateFiles::Arrived(path); }
+// The browser's view of the network (navigator.onLine and its online and offline events).
+extern "C" EMSCRIPTEN_KEEPALIVE void planetee_set_online(int online) { DeviceInfo::SetInternetReachable(online != 0); }
+#endif
 
 int App::Loop(const Setup& setup) {
     // The first scene boots the game; it decides where --scene leads.

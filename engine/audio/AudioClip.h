@@ -27,12 +27,16 @@ public:
     static std::shared_ptr<AudioClip> Load(const std::string& name);
     // The same clip streamed from its file (music): shared while held, never decoded whole.
     static std::shared_ptr<AudioClip> LoadStream(const std::string& name);
+    // Whether the sound's file is announced as arriving later and not there yet (LateFiles).
+    // `Load` then gives a silent clip that loads its sound once the file has arrived; a stream
+    // is null, without an error, until then.
+    static bool IsArriving(const std::string& name);
     // Drops the cache's references (clips still held by sources stay loaded).
     static void ClearCache();
 
     const std::string& name() const { return m_name; }
-    float length() const { return m_length; }  // seconds
-    Mix_Chunk* chunk() const { return m_chunk; }
+    float length() const;  // seconds
+    Mix_Chunk* chunk() const;
     Mix_Music* music() const { return m_music; }  // set for a streamed clip on a device
     bool streamed() const { return m_streamed; }
 
@@ -42,10 +46,14 @@ private:
     static std::shared_ptr<AudioClip> LoadFile(const std::string& name, const std::string& path, bool stream);
 
     std::string m_name;
-    Mix_Chunk* m_chunk = nullptr;
+    mutable Mix_Chunk* m_chunk = nullptr;
     Mix_Music* m_music = nullptr;
+    // Loads the sound of a clip made before its file arrived, once it has.
+    void Complete() const;
+
     bool m_streamed = false;
-    float m_length = 0.f;
+    mutable float m_length = 0.f;
+    mutable bool m_arriving = false;  // made before its file arrived
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "engine/core/LateFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Display.h"
@@ -19,7 +20,6 @@ std::unordered_set<const Texture*>& Reloadable() {
     return *set;
 }
 long s_residentBytes = 0;
-
 
 long Bytes(int w, int h) { return 4L * w * h; }
 
@@ -56,13 +56,17 @@ SDL_Surface* ToArgb(SDL_Surface* surface, const std::string& name) {
 }  // namespace
 
 Texture::Texture(SDL_Surface* surface, std::string name)
-    : m_name(std::move(name)), m_width(surface ? surface->w : 0), m_height(surface ? surface->h : 0), m_surface(surface) {
+    : m_name(std::move(name)),
+      m_width(surface ? surface->w : 0),
+      m_height(surface ? surface->h : 0),
+      m_surface(surface) {
     if (m_surface) Account(Bytes(m_width, m_height));
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     int w = 0, h = 0;
-    if (ReadPngSize(path, w, h)) {
+    // An image that arrives later is announced with its size; its pixels wait for it.
+    if (ReadPngSize(path, w, h) || (LateFiles::IsPending(path) && LateFiles::ImageSize(path, w, h))) {
         std::shared_ptr<Texture> t(new Texture(nullptr, path));
         t->m_path = path;
         t->m_width = w;
@@ -116,6 +120,11 @@ size_t Texture::residentBytes() { return static_cast<size_t>(std::max(0L, s_resi
 bool Texture::Decode() const {
     if (m_surface) return true;
     if (!reloadable() || m_decodeFailed) return false;
+    if (LateFiles::IsPending(m_path)) {
+        // Not failed: the file is on its way, and the frame loop waits for it.
+        LateFiles::Want(m_path);
+        return false;
+    }
     SDL_Surface* loaded = IMG_Load(m_path.c_str());
     SDL_Surface* argb = loaded ? ToArgb(loaded, m_name) : nullptr;
     if (!argb) {

@@ -1,9 +1,9 @@
 #pragma once
+#include <SDL.h>
+
 #include <cstddef>
 #include <memory>
 #include <string>
-
-#include <SDL.h>
 
 namespace engine {
 
@@ -12,7 +12,8 @@ namespace engine {
 // from a file knows its size from the file's header and decodes its pixels on first use; once
 // the renderer holds a copy, the CPU copy is dropped, and `Release` (or an idle sweep) frees
 // both, to be decoded again when next drawn. The renderer's copy is made on first use and
-// remade after the display changes.
+// remade after the display changes. An image announced as arriving later (LateFiles) has its
+// announced size until it arrives; asking for its pixels before then asks the frame loop to wait.
 class Texture {
 public:
     // Opens an image: a PNG's size is read from its header now, its pixels on first use; other

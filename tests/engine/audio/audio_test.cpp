@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LateFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -78,10 +78,14 @@ protected:
 };
 
 TEST(AudioMixerTest, DecibelsToGain) {
-    struct Case { float dB; float gain; float tolerance; };
+    struct Case {
+        float dB;
+        float gain;
+        float tolerance;
+    };
     const Case cases[] = {
         {0.f, 1.f, 1e-6f}, {-6.f, 0.5f, 0.005f}, {-20.f, 0.1f, 1e-5f}, {-40.f, 0.01f, 1e-6f},
-        {-80.f, 0.f, 0.f}, {-120.f, 0.f, 0.f}, {NAN, 0.f, 0.f}, {6.f, 1.995f, 0.001f},
+        {-80.f, 0.f, 0.f}, {-120.f, 0.f, 0.f},   {NAN, 0.f, 0.f},      {6.f, 1.995f, 0.001f},
     };
     for (const Case& c : cases) EXPECT_NEAR(AudioMixer::DecibelsToGain(c.dB), c.gain, c.tolerance) << c.dB;
 }
@@ -194,6 +198,35 @@ TEST_F(AudioTest, ClipsAreCachedAndAMissingOneIsNamed) {
     AudioSource* source = MakeSource("no_such_sound", &AudioMixer::main());
     source->Play();  // no clip: nothing happens
     EXPECT_FALSE(source->isPlaying());
+}
+
+// A sound announced as arriving later (the web build's background download): loading it before
+// it arrives is no error and gives a silent clip that holders may keep; once the file is there,
+// the same clip plays it. Music on its way is null until it arrives.
+TEST_F(AudioTest, ASoundOnItsWayIsSilentThenPlaysFromTheSameClip) {
+    const std::filesystem::path late = folder / "late.wav";
+    const std::filesystem::path music = folder / "late_music.wav";
+    LateFiles::Announce(late.string());
+    LateFiles::Announce(music.string());
+    const int errors = Log::CountOf(Log::Level::Error);
+    EXPECT_TRUE(AudioClip::IsArriving("late"));
+    auto clip = AudioClip::Load("late");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->chunk(), nullptr);
+    EXPECT_EQ(clip->length(), 0.f);
+    EXPECT_EQ(AudioClip::LoadStream("late_music"), nullptr);
+    EXPECT_EQ(Log::CountOf(Log::Level::Error), errors);
+
+    WriteWav(late, 0.5f);
+    LateFiles::Arrived(late.string());
+    EXPECT_FALSE(AudioClip::IsArriving("late"));
+    EXPECT_EQ(AudioClip::Load("late"), clip);
+    EXPECT_NEAR(clip->length(), 0.5f, 1e-3f);
+    EXPECT_NE(clip->chunk(), nullptr);
+    WriteWav(music, 1.f);
+    LateFiles::Arrived(music.string());
+    EXPECT_TRUE(AudioClip::LoadStream("late_music"));
+    LateFiles::Clear();
 }
 
 // The build's own sounds: Ogg Vorbis effects decode whole, music streams from its file on the one
