@@ -55,6 +55,11 @@
     showMessage("Planetee needs a browser with WebAssembly. Please update your browser or try another one.");
     return;
   }
+  // The game draws with WebGL (asked once the downloads have started: making a context takes a while).
+  function hasWebGL() {
+    const probe = document.createElement("canvas");
+    return !!(probe.getContext("webgl2") || probe.getContext("webgl"));
+  }
 
   // No page scroll, zoom, selection or callout under a finger: the canvas takes every gesture.
   for (const type of ["touchmove", "gesturestart", "gesturechange", "dblclick", "contextmenu", "selectstart"])
@@ -100,16 +105,17 @@
 
   // The service worker keeps the site for offline starts. A new version it installed during an
   // earlier visit takes over now, before anything of the game is loaded, and the page reloads once.
+  // The registration (which fetches sw.js) runs beside the downloads: only a page the service
+  // worker already answers can have a version waiting, and that is known without the network.
   async function takeOverWaitingVersion() {
     if (!("serviceWorker" in navigator)) return false;
-    let registration;
-    try {
-      registration = await navigator.serviceWorker.register("sw.js");
-    } catch (e) {
+    const registered = navigator.serviceWorker.register("sw.js").catch(e => {
       console.warn("planetee: no offline copy (" + e + ")");
-      return false;
-    }
-    if (!registration.waiting || !navigator.serviceWorker.controller) return false;
+      return null;
+    });
+    if (!navigator.serviceWorker.controller) return false;
+    const registration = (await navigator.serviceWorker.getRegistration().catch(() => null)) || (await registered);
+    if (!registration || !registration.waiting) return false;
     await new Promise(resolve => {
       navigator.serviceWorker.addEventListener("controllerchange", resolve, { once: true });
       registration.waiting.postMessage("activate");
@@ -216,12 +222,48 @@
   let received = 0;
   const bodies = {};
   const firstFiles = [];
-  async function download(key) {
-    if (bodies[key]) return;
-    const bytes = await inflate(await fetchPart(SITE.parts[key], chunk => {
-      received += chunk.length;
-      showProgress(received / total);
-    }));
+  // One download per part at a time: a retry joins the one still running.
+  const running = {};
+  function download(key) {
+    if (!running[key]) running[key] = unpackPart(key).catch(e => { delete running[key]; throw e; });
+    return running[key];
+  }
+  // The module compiles while it downloads, where the browser can (from the decompressed
+  // stream); otherwise, or when that fails, from its bytes once they are all there.
+  let compiled = null;
+  function streamingCompiler() {
+    if (!inflates || typeof WebAssembly.compileStreaming !== "function") return null;
+    const stream = new DecompressionStream("gzip");
+    const writer = stream.writable.getWriter();
+    compiled = WebAssembly.compileStreaming(new Response(stream.readable, { headers: { "Content-Type": "application/wasm" } }));
+    compiled.catch(() => {});
+    let first = true;
+    return {
+      push(chunk) {
+        if (first && !isGzip(chunk)) writer.abort();  // a host decompressed it on the way
+        first = false;
+        writer.write(chunk).catch(() => {});
+      },
+      end() { writer.close().catch(() => {}); },
+      // A failed download compiles from its bytes after the retry.
+      abort() { writer.abort().catch(() => {}); compiled = null; }
+    };
+  }
+  async function unpackPart(key) {
+    const compiler = key === "wasm" && !downloads[partFile(SITE.parts[key])] ? streamingCompiler() : null;
+    let fetched;
+    try {
+      fetched = await fetchPart(SITE.parts[key], chunk => {
+        received += chunk.length;
+        showProgress(received / total);
+        if (compiler) compiler.push(chunk);
+      });
+    } catch (e) {
+      if (compiler) compiler.abort();
+      throw e;
+    }
+    if (compiler) compiler.end();
+    const bytes = await inflate(fetched);
     if (key === "data" || key === "first") packReader((path, data) => firstFiles.push([path, data]))(bytes);
     bodies[key] = bytes;
     // The game's own font, for this page's texts too.
@@ -505,7 +547,11 @@
       httpGet: httpGet,
       onWaitingForFiles: onWaitingForFiles,
       instantiateWasm: function (imports, done) {
-        WebAssembly.instantiate(bodies.wasm, imports).then(r => done(r.instance, r.module), err => {
+        const fromBytes = () => WebAssembly.instantiate(bodies.wasm, imports).then(r => [r.instance, r.module]);
+        const start = compiled
+          ? compiled.then(module => WebAssembly.instantiate(module, imports).then(instance => [instance, module]), fromBytes)
+          : fromBytes();
+        start.then(([instance, module]) => done(instance, module), err => {
           console.error("planetee: the game module does not start: " + err);
           showMessage("Planetee could not start in this browser.", "Try again", () => location.reload());
         });
@@ -550,8 +596,14 @@
     loading.hidden = false;
     progress.hidden = false;
     showProgress(received / total);
+    const all = Promise.all(FIRST.map(download));
+    all.catch(() => {});
+    if (!hasWebGL()) {
+      showMessage("Planetee needs a browser with WebGL. Please turn on hardware acceleration or try another browser.");
+      return;
+    }
     try {
-      await Promise.all(FIRST.map(download));
+      await all;
     } catch (e) {
       console.warn("planetee: download failed: " + e);
       showMessage("Planetee could not be downloaded. Check your connection and try again.", "Try again", load);

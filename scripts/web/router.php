@@ -34,7 +34,7 @@ if (!$plain && $accepts && is_file($file . ".gz")) {
 }
 $size = filesize($file);
 $modified = filemtime($file);
-$etag = '"' . dechex($size) . "-" . dechex($modified) . '"';
+$etag = '"' . md5_file($file) . '"';  // by content: a copied site keeps its tags
 header("ETag: " . $etag);
 header("Last-Modified: " . gmdate("D, d M Y H:i:s", $modified) . " GMT");
 header("Accept-Ranges: bytes");

@@ -23,6 +23,7 @@ import { execFileSync } from "node:child_process";
 import { cpSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
+import { gzipSync } from "node:zlib";
 import { links, phone, startServer, within } from "./server.mjs";
 
 const [siteDir, router, port, out] = process.argv.slice(2);
@@ -233,9 +234,9 @@ await serve(siteDir);
     const data = site.parts.data.file, changed = data.replace(/-(\w+)\.pack/, "-$1a.pack");
     renameSync(path.join(next, data), path.join(next, changed));
     for (const file of ["sw.js", "index.html"]) {
-      rmSync(path.join(next, file + ".gz"), { force: true });
-      const text = readFileSync(path.join(next, file), "utf8");
-      writeFileSync(path.join(next, file), text.replaceAll(v1, v1 + "-next").replaceAll(data, changed));
+      const text = readFileSync(path.join(next, file), "utf8").replaceAll(v1, v1 + "-next").replaceAll(data, changed);
+      writeFileSync(path.join(next, file), text);
+      writeFileSync(path.join(next, file + ".gz"), gzipSync(text, { level: 9 }));
     }
     await serve(next);
     const done = watch(page, "phone update");
@@ -303,8 +304,17 @@ await serve(siteDir);
     checkProgress("fast 3G", await state(page, () => planetee.progress), results.firstFrameFast3gMs);
     if (results.tappableFast3gMs > kGoalTappableFast3gMs)
       failures.push(`fast 3G: the first screen took taps after ${results.tappableFast3gMs} ms, over ${kGoalTappableFast3gMs}`);
-    await page.waitForTimeout(2000);
     await shot(page, "fast3g-tappable.png");
+    // Straight on to the home screen, whose files are still on their way: the game waits for
+    // them with its mark, then shows it whole.
+    await touch(page, [540, 1370]);
+    await page.waitForTimeout(400);
+    await shot(page, "fast3g-home-waiting.png", 5000);
+    await page.waitForFunction(() => planetee.waits.length > 0 && planetee.waits.every(w => w.until), null,
+                               { timeout: 30000, polling: 100 }).catch(() => {});
+    results.fast3gWaits = await state(page, () => planetee.waits.map(w => Math.round((w.until || NaN) - w.at)));
+    await page.waitForTimeout(1500);
+    await shot(page, "fast3g-home.png");
     done();
   });
   await within(context.close(), 30, "closing a context").catch(() => {});
@@ -379,7 +389,9 @@ await serve(siteDir);
     const done = watch(page, "plain host", /404/);
     await page.goto(`${server.base}/?seed=1&report=1`);
     await tappable(page, 60);
-    await page.waitForTimeout(4000);
+    await page.waitForTimeout(1000);
+    await touch(page, [540, 1370]);  // the consent popup's button; the home screen then gives the gift
+    await page.waitForTimeout(5000);
     results.plainHost = await page.evaluate(() => ({
       timeFrom: planetee.timeFrom || "",
       save: (() => { try { return FS.readFile("/data/product.sav").length; } catch (e) { return 0; } })()
