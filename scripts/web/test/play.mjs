@@ -222,6 +222,10 @@ await serve(siteDir);
     await tappable(page, 60);
     results.offlineRound = await finishRound(page, 26);
     await shot(page, "phone-offline.png");
+    // Back at home, offline: no rewarded video is offered (its badges stay off).
+    results.offlineVideo = await page.evaluate(() => navigator.onLine);
+    await page.waitForTimeout(7000);
+    await shot(page, "phone-offline-home.png");
     done();
     await context.setOffline(false);
   });
