@@ -533,10 +533,15 @@ void BrowserFrame() {
         return;
     }
     emscripten_cancel_main_loop();
+    // The game's own quit (back on the home screen), or the page going away (SDL hears the
+    // page's unload as the window closing): the page leaves only for the first.
+    const int own = Application::quitRequested() ? 1 : 0;
     Application::NotifyQuit();
-    EM_ASM({
-        if (Module.onGameQuit) Module.onGameQuit();
-    });
+    EM_ASM(
+        {
+            if (Module.onGameQuit) Module.onGameQuit($0);
+        },
+        own);
 }
 #endif
 }  // namespace

@@ -44,22 +44,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE void planetee_http_done(int id, int status, char
     HttpWebAccess::Finish(id, status, body, error);
 }
 
+// The request in JavaScript (written without arrow functions: emscripten's optimiser reads this
+// code with an older parser).
 EM_JS(void, planetee_http_get, (const char* url, int id, int timeoutMs), {
-    const address = UTF8ToString(url);
-    const controller = typeof AbortController == = "function" ? new AbortController() : null;
-    const timer = setTimeout(() = >
-                                  {
-                                      if (controller) controller.abort();
-                                  },
-                             timeoutMs);
-    const get =
-        Module.httpGet ||
-        ((u, signal) =
-             > fetch(u, {signal : signal}).then(r = > r.text().then(text = > ({status : r.status, text : text}))));
+    var address = UTF8ToString(url);
+    var controller = typeof AbortController === "function" ? new AbortController() : null;
+    var timer = setTimeout(function() {
+        if (controller) controller.abort();
+    }, timeoutMs);
+    var get = Module["httpGet"] || function(u, signal) {
+        return fetch(u, {signal : signal}).then(function(r) {
+            return r.text().then(function(text) { return {status : r.status, text : text}; });
+        });
+    };
     Promise.resolve()
-        .then(() = > get(address, controller ? controller.signal : undefined))
-        .catch(e = > ({status : 0, text : "", error : String(e)}))
-        .then(answer = > {
+        .then(function() { return get(address, controller ? controller.signal : undefined); })
+        .catch(function(e) { return {status : 0, text : "", error : String(e)}; })
+        .then(function(answer) {
             clearTimeout(timer);
             _planetee_http_done(id, answer.status | 0, stringToNewUTF8(answer.text || ""),
                                 stringToNewUTF8(answer.error || ""));

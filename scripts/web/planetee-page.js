@@ -468,6 +468,8 @@
   }
   document.addEventListener("visibilitychange", updateLoop);
   window.addEventListener("pagehide", () => persist());
+  let unloading = false;
+  window.addEventListener("beforeunload", () => { unloading = true; });
 
   // A frame needed a file of the later pack: the frames wait, with a small mark of that pack's
   // progress, until the next file arrives (the game asks again if it needs more).
@@ -575,9 +577,10 @@
         updateLoop();
         downloadLater();
       },
-      onGameQuit: function () {
+      onGameQuit: function (own) {
         gameRunning = false;
-        persist(leave);
+        // Only the game's own quit leaves; a page already going away (a reload, a link) just saves.
+        persist(own && !unloading ? leave : null);
       },
       onAbort: function (what) {
         gameRunning = false;

@@ -59,7 +59,11 @@ async function step(name, seconds, page, body) {
 }
 function watch(page, name, ignore = /$^/) {
   const errors = [];
-  page.on("console", msg => { if (msg.type() === "error" && !ignore.test(msg.text())) errors.push(msg.text()); });
+  page.on("console", msg => {
+    if (msg.type() === "error" && !ignore.test(msg.text())) errors.push(msg.text());
+    // The page's own warnings (a failed download, say) go to the log, to explain a failure.
+    if (msg.type() === "warning" && msg.text().startsWith("planetee:")) console.log(`  ${name}: ${msg.text()}`);
+  });
   page.on("pageerror", err => errors.push(String(err)));
   return () => {
     if (errors.length) failures.push(`${name}: console errors:\n  ` + errors.join("\n  "));
@@ -142,6 +146,12 @@ await serve(siteDir);
   await step("phone: first visit", 180, null, async () => {
     // A profile of its own: installability needs one that is not off the record.
     context = await chromium.launchPersistentContext(profile, { executablePath, args: chromiumArgs, ...phone });
+    // The offline check tells the page it is offline (navigator.onLine) while the server is
+    // stopped; DevTools' offline mode is not used, as it can stay on for the service worker.
+    await context.addInitScript(() => {
+      if (sessionStorage.getItem("planetee-test-offline") === "1")
+        Object.defineProperty(Navigator.prototype, "onLine", { get: () => false, configurable: true });
+    });
     page = context.pages()[0] || await context.newPage();
     const done = watch(page, "phone");
     server.log.length = 0;
@@ -216,7 +226,7 @@ await serve(siteDir);
     await clearReport(page);
     await server.stop();
     server = null;
-    await context.setOffline(true);
+    await page.evaluate(() => sessionStorage.setItem("planetee-test-offline", "1"));
     const done = watch(page, "phone offline", /timestamp|ERR_INTERNET_DISCONNECTED|ERR_CONNECTION_REFUSED|Failed to load resource|Failed to fetch/);
     await page.reload();
     await tappable(page, 60);
@@ -227,7 +237,7 @@ await serve(siteDir);
     await page.waitForTimeout(7000);
     await shot(page, "phone-offline-home.png");
     done();
-    await context.setOffline(false);
+    await page.evaluate(() => sessionStorage.removeItem("planetee-test-offline"));
   });
   await step("phone: an update of the authored data", 150, page, async () => {
     // The next version: the authored data changed (its part has a new name), nothing else did.
@@ -246,8 +256,13 @@ await serve(siteDir);
     const done = watch(page, "phone update");
     await page.reload();
     await tappable(page, 60);
-    for (;;) {
-      const waiting = page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()).waiting);
+    for (let i = 1; ; ++i) {
+      // As a later start would, the page asks for the update again now and then.
+      const waiting = page.evaluate(async again => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        if (again && !registration.waiting && !registration.installing) await registration.update().catch(() => {});
+        return !!registration.waiting;
+      }, i % 20 === 0);
       if (await within(waiting, 10, "asking for the waiting version").catch(() => false)) break;
       await page.waitForTimeout(500);
     }
@@ -341,10 +356,15 @@ await serve(siteDir);
     const done = watch(page, "retry");
     await page.click("#retry");
     await tappable(page, 60);
+    // Resumed: only the rest crossed the network, in range requests (the page's own, or the
+    // browser cache's when it kept the first part).
     const resumed = await state(page, () => planetee.resumed);
-    const ranged = server.log.filter(r => r.path === "/" + site.parts.wasm.file && r.status === 206);
-    results.retry = { resumed, rangeRequests: ranged.length, bytesAfterCut: ranged.reduce((s, r) => s + r.bytes, 0) };
-    if (resumed < 1 || ranged.length < 1) failures.push("retry: the download did not resume: " + JSON.stringify(results.retry));
+    const after = server.log.filter(r => r.path === "/" + site.parts.wasm.file).slice(1);
+    const ranged = after.filter(r => r.status === 206);
+    const bytesAfterCut = after.reduce((s, r) => s + r.bytes, 0);
+    results.retry = { resumed, rangeRequests: ranged.length, bytesAfterCut };
+    if (ranged.length < 1 || bytesAfterCut > site.parts.wasm.bytes * 0.5)
+      failures.push("retry: the download did not resume: " + JSON.stringify(results.retry));
     checkProgress("retry", await state(page, () => planetee.progress), await state(page, () => planetee.firstFrame));
     const box = await state(page, () => document.getElementById("canvas").getBoundingClientRect().toJSON());
     results.safeAreaCanvas = box;
