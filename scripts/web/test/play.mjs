@@ -254,7 +254,8 @@ await serve(siteDir);
     }
     await serve(next);
     const done = watch(page, "phone update");
-    await page.reload();
+    // Plain starts (no scripted round): the update is what this step looks at.
+    await page.goto(`${server.base}/?seed=1`);
     await tappable(page, 60);
     for (let i = 1; ; ++i) {
       // As a later start would, the page asks for the update again now and then.
@@ -272,7 +273,7 @@ await serve(siteDir);
     if (seen.some(r => r.path.includes(".wasm") && r.status === 200)) failures.push("phone update: the module was downloaded again");
     if (!seen.some(r => r.path === "/" + changed)) failures.push("phone update: the changed data was not downloaded");
     const stillOld = await state(page, () => planetee.version);
-    await page.reload();
+    await page.goto(`${server.base}/?seed=1`);
     await page.waitForFunction(() => window.planetee && planetee.version.endsWith("-next") && planetee.tappable > 0, null,
                                { timeout: 60000 });
     const keys = await state(page, () => caches.keys());
