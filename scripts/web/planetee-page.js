@@ -281,6 +281,8 @@
   }
   async function downloadLater() {
     if (!laterPart) return;
+    // Tests hold the later pack back to see the game wait for it (?hold-later=1, then planetee.releaseLater()).
+    if (params.has("hold-later")) await new Promise(resolve => { state.releaseLater = resolve; });
     const unpack = packReader((path, data) => {
       writeFile(path, data);
       Module.ccall("planetee_file_arrived", null, ["string"], [path]);
