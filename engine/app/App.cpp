@@ -32,6 +32,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
+#include "engine/core/LateFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutsideAnswers.h"
 #include "engine/core/Random.h"
@@ -233,6 +234,9 @@ bool OpenServices(const AppOptions& o) {
     Application::SetAssetsPath(DefaultAssetsPath());
     AudioClip::SetFolder(Application::assetsPath() + "/audio");
     AudioSystem::Instance().Open();
+    // Files delivered after the start (the web build's background download) are listed beside
+    // the assets; the desktop has no such list.
+    LateFiles::AnnounceList(Application::assetsPath() + "/late.json");
     // Sprites load even without drawing: their sizes and pivots shape the game's objects.
     const std::string manifest = Application::assetsPath() + "/art/manifest.json";
     if (!Assets::LoadManifest(manifest)) {
@@ -707,15 +711,35 @@ LoopState g_loop;
 #ifdef __EMSCRIPTEN__
 // The browser drives the frames: one per animation frame, until the game quits.
 void BrowserFrame() {
-    if (App::Step()) return;
+    if (App::Step()) {
+        // A frame that needed a file still on its way: the page holds the frames with a
+        // progress mark until the next file arrives.
+        if (LateFiles::TakeWanted())
+            EM_ASM({
+                if (Module.onWaitingForFiles) Module.onWaitingForFiles();
+            });
+        return;
+    }
     emscripten_cancel_main_loop();
+    // The game's own quit (back on the home screen), or the page going away (SDL hears the
+    // page's unload as the window closing): the page leaves only for the first.
+    const int own = Application::quitRequested() ? 1 : 0;
     Application::NotifyQuit();
-    EM_ASM({
-        if (Module.onGameQuit) Module.onGameQuit();
-    });
+    EM_ASM(
+        {
+            if (Module.onGameQuit) Module.onGameQuit($0);
+        },
+        own);
 }
 #endif
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page writes each late file into the file system, then says so here.
+extern "C" EMSCRIPTEN_KEEPALIVE void planetee_file_arrived(const char* path) { LateFiles::Arrived(path); }
+// The browser's view of the network (navigator.onLine and its online and offline events).
+extern "C" EMSCRIPTEN_KEEPALIVE void planetee_set_online(int online) { DeviceInfo::SetInternetReachable(online != 0); }
+#endif
 
 int App::Loop(const Setup& setup) {
     // The first scene boots the game; it decides where --scene leads.

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/LateFiles.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -61,6 +62,11 @@ void AudioClip::SetFolder(std::string folder) {
 
 const std::string& AudioClip::folder() { return Folder(); }
 
+bool AudioClip::IsArriving(const std::string& name) {
+    const std::string base = (std::filesystem::path(Folder()) / name).string();
+    return LateFiles::IsPending(base + ".ogg") || LateFiles::IsPending(base + ".wav");
+}
+
 void AudioClip::ClearCache() {
     Cache().clear();
     LongClips().clear();
@@ -74,6 +80,8 @@ std::string AudioClip::FindFile(const std::string& name) {
         std::string path = base.string() + extension;
         if (std::filesystem::is_regular_file(path, ec)) return path;
     }
+    // A sound on its way is silent until it arrives (no error, nothing cached).
+    if (IsArriving(name)) return {};
     Log::Error(Log::Str("audio: missing sound file ", base.string(), ".ogg"));
     return {};
 }
@@ -84,10 +92,41 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
     if (auto it = LongClips().find(name); it != LongClips().end())
         if (auto held = it->second.lock()) return held;
     const std::string path = FindFile(name);
+    if (path.empty() && IsArriving(name)) {
+        std::shared_ptr<AudioClip> clip(new AudioClip(name, 0.f));
+        clip->m_arriving = true;
+        cache.emplace(name, clip);
+        return clip;
+    }
     if (path.empty()) return nullptr;
     auto clip = LoadFile(name, path, false);
     if (clip) cache.emplace(name, clip);
     return clip;
+}
+
+void AudioClip::Complete() const {
+    if (!m_arriving || IsArriving(m_name)) return;
+    m_arriving = false;
+    const std::string path = FindFile(m_name);
+    if (path.empty()) return;
+    auto loaded = LoadFile(m_name, path, false);
+    if (!loaded) return;
+    // The arrived file is decoded on first use, as any other clip's.
+    std::swap(m_chunk, loaded->m_chunk);
+    m_path = std::move(loaded->m_path);
+    m_length = loaded->m_length;
+}
+
+float AudioClip::length() const {
+    Complete();
+    Decode();
+    return m_length;
+}
+
+Mix_Chunk* AudioClip::chunk() const {
+    Complete();
+    Decode();
+    return m_chunk;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadStream(const std::string& name) {

@@ -29,18 +29,16 @@ public:
     static std::shared_ptr<AudioClip> Load(const std::string& name);
     // The same clip streamed from its file (music): shared while held, never decoded whole.
     static std::shared_ptr<AudioClip> LoadStream(const std::string& name);
+    // Whether the sound's file is announced as arriving later and not there yet (LateFiles).
+    // `Load` then gives a silent clip that loads its sound once the file has arrived; a stream
+    // is null, without an error, until then.
+    static bool IsArriving(const std::string& name);
     // Drops the cache's references (clips still held by sources stay loaded).
     static void ClearCache();
 
     const std::string& name() const { return m_name; }
-    float length() const {  // seconds
-        Decode();
-        return m_length;
-    }
-    Mix_Chunk* chunk() const {
-        Decode();
-        return m_chunk;
-    }
+    float length() const;  // seconds
+    Mix_Chunk* chunk() const;
     // The samples are in memory (or nothing is left to decode).
     bool decoded() const { return m_path.empty(); }
     Mix_Music* music() const { return m_music; }  // set for a streamed clip on a device
@@ -59,8 +57,12 @@ private:
     mutable std::string m_path;  // the file whose samples are still to be decoded
     mutable Mix_Chunk* m_chunk = nullptr;
     Mix_Music* m_music = nullptr;
+    // Loads the sound of a clip made before its file arrived, once it has.
+    void Complete() const;
+
     bool m_streamed = false;
     mutable float m_length = 0.f;
+    mutable bool m_arriving = false;  // made before its file arrived
 };
 
 }  // namespace engine

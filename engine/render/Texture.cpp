@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/LateFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Display.h"
@@ -80,7 +81,8 @@ Texture::Texture(SDL_Surface* surface, std::string name)
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     int w = 0, h = 0;
-    if (ReadPngSize(path, w, h)) {
+    // An image that arrives later is announced with its size; its pixels wait for it.
+    if (ReadPngSize(path, w, h) || (LateFiles::IsPending(path) && LateFiles::ImageSize(path, w, h))) {
         std::shared_ptr<Texture> t(new Texture(nullptr, path));
         t->m_path = path;
         t->m_width = w;
@@ -136,6 +138,11 @@ size_t Texture::residentBytes() { return static_cast<size_t>(std::max(0L, s_resi
 bool Texture::Decode() const {
     if (m_surface) return true;
     if (!reloadable() || m_decodeFailed) return false;
+    if (LateFiles::IsPending(m_path)) {
+        // Not failed: the file is on its way, and the frame loop waits for it.
+        LateFiles::Want(m_path);
+        return false;
+    }
     SDL_Surface* loaded = IMG_Load(m_path.c_str());
     SDL_Surface* argb = loaded ? ToArgb(loaded, m_name) : nullptr;
     if (!argb) {
@@ -207,7 +214,7 @@ SDL_Texture* Texture::sdlTexture(float drawnScale) const {
     // An image going up smaller is shrunk straight from the file's pixels, with no full-size
     // copy in the engine's layout on the way.
     SDL_Surface* drawn = nullptr;
-    if (reloadable() && !m_surface && !m_decodeFailed && scale < 0.99f) {
+    if (reloadable() && !m_surface && !m_decodeFailed && scale < 0.99f && !LateFiles::IsPending(m_path)) {
         SDL_Surface* loaded = IMG_Load(m_path.c_str());
         if (loaded && loaded->w == m_width && loaded->h == m_height && loaded->format->BytesPerPixel == 4)
             if (SDL_Surface* small = DrawnSize(loaded, scale)) drawn = ToArgb(small, m_name);

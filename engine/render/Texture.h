@@ -14,7 +14,9 @@ namespace engine {
 // both, to be decoded again when next drawn. The renderer's copy is made on first use and
 // remade after the display changes; for an image from a file it is made at the size the output
 // draws it (the images are authored for the reference screen), so a small window holds small
-// copies. Sizes (width, height, sprite rectangles) stay those of the image.
+// copies. Sizes (width, height, sprite rectangles) stay those of the image. An image announced as
+// arriving later (LateFiles) has its announced size until it arrives; asking for its pixels
+// before then asks the frame loop to wait.
 class Texture {
 public:
     // Opens an image: a PNG's size is read from its header now, its pixels on first use; other

@@ -38,12 +38,12 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 
-using Game::ApplicationManager;
-using Game::Helpers::GeometryHelper;
 using engine::Ease;
 using engine::Tween;
 using engine::Vector2;
 using engine::Vector3;
+using Game::ApplicationManager;
+using Game::Helpers::GeometryHelper;
 
 namespace {
 
@@ -85,8 +85,7 @@ float GameManager::SignedAngleFromUp(Vector2 p) {
     const Vector2 up{0.f, 1.f};
     const float denominator = std::sqrt(p.SqrMagnitude() * up.SqrMagnitude());
     float angle = 0.f;
-    if (denominator >= 1e-15f)
-        angle = std::acos(std::clamp(Vector2::Dot(p, up) / denominator, -1.f, 1.f)) * 57.29578f;
+    if (denominator >= 1e-15f) angle = std::acos(std::clamp(Vector2::Dot(p, up) / denominator, -1.f, 1.f)) * 57.29578f;
     return p.y * up.x - p.x * up.y >= 0.f ? angle : -angle;
 }
 
@@ -158,7 +157,9 @@ void GameManager::BindDebugButtons(bool bind) {
     };
     if (bind)
         for (int i = 0; i < 3; ++i) {
-            engine::Button* button = i == 0 ? m_startAlbatrosButton : i == 1 ? m_startOrbitShotButton : m_unlockAllButton;
+            engine::Button* button = i == 0   ? m_startAlbatrosButton
+                                     : i == 1 ? m_startOrbitShotButton
+                                              : m_unlockAllButton;
             m_debugButtonIds[i] = button ? button->GetInstanceID() : 0;
         }
     const Binding bindings[] = {{m_startAlbatrosButton, m_debugButtonIds[0], &GameManager::ForcePerfectGame},
@@ -247,7 +248,11 @@ void GameManager::UpdateWorld() {
     m_planet = PlanetBuilder::Create(world.templateName, transform());
     if (m_planet) m_planet->PlaceDecorations();
     if (m_musicSource) {
+        m_pendingMusic.clear();
         m_musicSource->clip = engine::AudioClip::LoadStream(world.backgroundMusic);
+        // Music still on its way (the web build downloads it after the start) begins when it arrives.
+        if (!m_musicSource->clip && engine::AudioClip::IsArriving(world.backgroundMusic))
+            m_pendingMusic = world.backgroundMusic;
         m_musicSource->Play();
         engine::AudioSource* music = m_musicSource;
         Tween::To([music] { return music->volume(); }, [music](float v) { music->SetVolume(v); }, 0.2f, 1.f)
@@ -259,16 +264,22 @@ void GameManager::UpdateWorld() {
 const Game::GameAssets::BasketerData* GameManager::SelectedCharacter() {
     const Game::GameAssets& assets = ApplicationManager::assets();
     const Game::GameDatas& datas = ApplicationManager::datas();
-    const auto pick = [&](const std::vector<Game::GameAssets::BasketerData>& list) -> const Game::GameAssets::BasketerData* {
+    const auto pick =
+        [&](const std::vector<Game::GameAssets::BasketerData>& list) -> const Game::GameAssets::BasketerData* {
         const int id = datas.selectedCharacterId();
         return id >= 0 && id < static_cast<int>(list.size()) ? &list[static_cast<size_t>(id)] : nullptr;
     };
     switch (datas.selectedCharacterType()) {
-        case 0: return pick(assets.basketers);
-        case 1: return pick(assets.premiumBasketers);
-        case 2: return &assets.instagramBasketer;
-        case 3: return pick(assets.missionBasketers);
-        default: return nullptr;
+        case 0:
+            return pick(assets.basketers);
+        case 1:
+            return pick(assets.premiumBasketers);
+        case 2:
+            return &assets.instagramBasketer;
+        case 3:
+            return pick(assets.missionBasketers);
+        default:
+            return nullptr;
     }
 }
 
@@ -289,15 +300,24 @@ void GameManager::UpdateBall() {
     m_speedMultiplier = m_powerMultiplier = m_earningMultiplier = 1.f;
     m_bounceMultiplier = 1;
     switch (ApplicationManager::datas().selectedBallId()) {
-        case 1: m_earningMultiplier = 3.f; break;
-        case 2: m_powerMultiplier = 2.f; break;
+        case 1:
+            m_earningMultiplier = 3.f;
+            break;
+        case 2:
+            m_powerMultiplier = 2.f;
+            break;
         case 3:
             m_powerMultiplier = 3.f;
             m_earningMultiplier = 3.f;
             break;
-        case 4: m_speedMultiplier = 2.f; break;
-        case 5: m_bounceMultiplier = 2; break;
-        default: break;
+        case 4:
+            m_speedMultiplier = 2.f;
+            break;
+        case 5:
+            m_bounceMultiplier = 2;
+            break;
+        default:
+            break;
     }
     if (m_ball) m_ball->ChangeColor();
 }
@@ -406,8 +426,8 @@ void GameManager::StartGame(float shotAngle) {
     if (feedback) feedback->OnShotParticles(g);
     const Game::GameConfig::GameSettings& game = ApplicationManager::config().game;
     const Game::GameDatas& datas = ApplicationManager::datas();
-    const float strength =
-        game.GetPower(datas.strengthLevel()) * m_powerMultiplier + game.GetBonusPower(datas.speedLevel()) * m_speedMultiplier;
+    const float strength = game.GetPower(datas.strengthLevel()) * m_powerMultiplier +
+                           game.GetBonusPower(datas.speedLevel()) * m_speedMultiplier;
     const float theta = shotAngle * kDegToRad * ShotAngleDivider;
     const float r = engine::Random::Range(0.95f, 1.05f);
     Vector2 v{r * g * strength * std::cos(theta), r * g * strength * std::sin(theta)};
@@ -435,7 +455,8 @@ void GameManager::StartPerfectGame() {
     m_forcePerfect = false;
     if (feedback) feedback->OnShotParticles(1.f);
     if (m_ball && m_ball->body)
-        m_ball->body->SetVelocity({m_shotPower * 0.8910065f * m_perfectShotBoost, m_shotPower * 0.45399052f * m_perfectShotBoost});
+        m_ball->body->SetVelocity(
+            {m_shotPower * 0.8910065f * m_perfectShotBoost, m_shotPower * 0.45399052f * m_perfectShotBoost});
     if (m_ball) m_ball->Play(true);
     MissionUpdate(kMissionHitPerfect, 1, true);
     CommonStart();
@@ -455,8 +476,8 @@ void GameManager::CommonStart() {
         const int index = std::min(datas.GetWorldCurrentGoal(worldId), static_cast<int>(goals.size()) - 1);
         goal = Game::Helpers::MathHelper::ShortestDecimal(goals[static_cast<size_t>(std::max(index, 0))]);
     }
-    Game::AnalyticsManager::NewProgressionEvent(Game::AnalyticsManager::ProgressionStatus::Start, std::to_string(worldId),
-                                                goal, 0);
+    Game::AnalyticsManager::NewProgressionEvent(Game::AnalyticsManager::ProgressionStatus::Start,
+                                                std::to_string(worldId), goal, 0);
     Game::AnalyticsManager::NewDesignEvent("game_start", true, true, false, false);
     m_timeAtGameStart = engine::Time::time();
     m_roundStarted = true;
@@ -470,8 +491,10 @@ void GameManager::CommonStart() {
 
 void GameManager::FixedUpdate() {
     if (!m_ball || !m_ball->body) return;
-    if (m_gameState == GameState::Fairway) SteerGravity();
-    else if (m_gameState == GameState::Playground && m_playing && m_ball->useGravity) SteerPuttGravity();
+    if (m_gameState == GameState::Fairway)
+        SteerGravity();
+    else if (m_gameState == GameState::Playground && m_playing && m_ball->useGravity)
+        SteerPuttGravity();
     if (m_isPlayingOrbitalShot) return;
     if (feedback) feedback->ballSpeed = m_ball->body->velocity().Magnitude();
     if (!m_ball->isSlowMo && m_camera) m_camera->SetTargetAngle(-m_totalRotation);
@@ -529,6 +552,11 @@ void GameManager::UpdatePerfectShotFire() {
 }
 
 void GameManager::Update() {
+    if (!m_pendingMusic.empty() && m_musicSource && !engine::AudioClip::IsArriving(m_pendingMusic)) {
+        m_musicSource->clip = engine::AudioClip::LoadStream(m_pendingMusic);
+        m_pendingMusic.clear();
+        m_musicSource->Play();
+    }
     if (m_playing && m_gameState == GameState::Fairway) {
         UpdateDistance();
         if (m_isPerfectShot) UpdatePerfectShotFire();
@@ -603,7 +631,9 @@ void GameManager::PlayInfiniteOrbit() {
     if (m_camera) {
         engine::Transform* camera = m_camera->transform();
         Tween::To([camera] { return Vector2(camera->localPosition()); },
-                  [camera](Vector2 p) { camera->SetLocalPosition({p.x, p.y, camera->localPosition().z}); },
+                  [camera](Vector2 p) {
+                      camera->SetLocalPosition({p.x, p.y, camera->localPosition().z});
+                  },
                   Vector2{0.f, 0.f}, 1.5f)
             .SetEase(Ease::InOutQuad)
             .SetTarget(camera);

@@ -6,11 +6,11 @@
 
 #include "Game/Entities/WorldElement.h"
 #include "GameAssets.h"
-#include "engine/platform/Haptics.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "engine/platform/Haptics.h"
 
 namespace engine {
 class AudioSource;
@@ -43,7 +43,15 @@ class PlaygroundMesh;
 class GameManager : public engine::Component {
 public:
     enum class GameState { None = 0, Fairway = 1, Playground = 2, InHole = 3 };
-    enum class HoleScores { None = 0, Birdie = 1, Eagle = 2, Albatros = 3, FlyingLow = 4, FlyingMid = 5, FlyingHigh = 6 };
+    enum class HoleScores {
+        None = 0,
+        Birdie = 1,
+        Eagle = 2,
+        Albatros = 3,
+        FlyingLow = 4,
+        FlyingMid = 5,
+        FlyingHigh = 6
+    };
 
     // What the application reports about each finished round.
     struct RoundReport {
@@ -97,6 +105,7 @@ public:
     engine::Button* m_startAlbatrosButton = nullptr;
     engine::Button* m_startOrbitShotButton = nullptr;
     engine::AudioSource* m_musicSource = nullptr;
+    std::string m_pendingMusic;  // the planet's music, played once its file has arrived
     engine::AudioSource* m_driveSource = nullptr;
     engine::AudioSource* m_perfectDriveSource = nullptr;
     engine::AudioSource* m_puttSource = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LateFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -224,6 +225,35 @@ TEST_F(AudioTest, EffectsDecodeOnTheirFirstPlay) {
     const std::weak_ptr<AudioClip> held = loop;
     loop.reset();
     EXPECT_TRUE(held.expired()) << "the cache lets a long clip go";
+}
+
+// A sound announced as arriving later (the web build's background download): loading it before
+// it arrives is no error and gives a silent clip that holders may keep; once the file is there,
+// the same clip plays it. Music on its way is null until it arrives.
+TEST_F(AudioTest, ASoundOnItsWayIsSilentThenPlaysFromTheSameClip) {
+    const std::filesystem::path late = folder / "late.wav";
+    const std::filesystem::path music = folder / "late_music.wav";
+    LateFiles::Announce(late.string());
+    LateFiles::Announce(music.string());
+    const int errors = Log::CountOf(Log::Level::Error);
+    EXPECT_TRUE(AudioClip::IsArriving("late"));
+    auto clip = AudioClip::Load("late");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->chunk(), nullptr);
+    EXPECT_EQ(clip->length(), 0.f);
+    EXPECT_EQ(AudioClip::LoadStream("late_music"), nullptr);
+    EXPECT_EQ(Log::CountOf(Log::Level::Error), errors);
+
+    WriteWav(late, 0.5f);
+    LateFiles::Arrived(late.string());
+    EXPECT_FALSE(AudioClip::IsArriving("late"));
+    EXPECT_EQ(AudioClip::Load("late"), clip);
+    EXPECT_NEAR(clip->length(), 0.5f, 1e-3f);
+    EXPECT_NE(clip->chunk(), nullptr);
+    WriteWav(music, 1.f);
+    LateFiles::Arrived(music.string());
+    EXPECT_TRUE(AudioClip::LoadStream("late_music"));
+    LateFiles::Clear();
 }
 
 // The build's own sounds: Ogg Vorbis effects decode whole, music streams from its file on the one

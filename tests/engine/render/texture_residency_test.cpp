@@ -7,6 +7,7 @@
 #include <string>
 
 #include "RenderFixture.h"
+#include "engine/core/LateFiles.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 
@@ -146,4 +147,35 @@ TEST_F(TextureResidencyTest, ACopyMadeAgainMidFrameLeavesTheFrameWhole) {
         EXPECT_EQ(PixelAt({0.f, -2.f}), 0x14C828u);
     }
     std::filesystem::remove(big);
+}
+
+// An image announced as arriving later (the web build's background download) has its announced
+// size at load; drawing it before it arrives draws nothing, fails nothing and asks the frame loop
+// to wait; once the file is there it is drawn. A file that is neither there nor announced fails.
+TEST_F(TextureResidencyTest, AnImageOnItsWayHasItsSizeAndWaitsForItsPixels) {
+    const std::string late = path + ".late.png";
+    EXPECT_EQ(Texture::Load(late), nullptr);
+    LateFiles::Announce(late, 60, 40);
+    std::shared_ptr<Texture> texture = Texture::Load(late);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), 60);
+    EXPECT_EQ(texture->height(), 40);
+
+    GameObject* go = GameObject::Create("image");
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->sprite = Sprite::Create(texture, {0.5f, 0.5f}, 60.f);
+    LateFiles::TakeWanted();
+    Draw();
+    EXPECT_TRUE(LateFiles::TakeWanted());
+    EXPECT_FALSE(texture->resident());
+    EXPECT_NE(PixelAt({0.f, 0.f}), 0x14C828u);
+
+    std::filesystem::copy_file(path, late);
+    LateFiles::Arrived(late);
+    Draw();
+    EXPECT_FALSE(LateFiles::TakeWanted());
+    EXPECT_TRUE(texture->resident());
+    EXPECT_EQ(PixelAt({0.f, 0.f}), 0x14C828u);
+    std::filesystem::remove(late);
+    LateFiles::Clear();
 }
