@@ -26,6 +26,15 @@ inline std::filesystem::path BuildDir() {
 }
 inline std::string PlaneteeBinary() { return (BuildDir() / "planetee").string(); }
 
+// Rounds in a round report (one "score" a round).
+inline int CountRounds(const std::filesystem::path& report) {
+    std::ifstream in(report);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int n = 0;
+    for (size_t at = text.find("\"score\""); at != std::string::npos; at = text.find("\"score\"", at + 1)) ++n;
+    return n;
+}
+
 struct Outcome {
     int exitCode = -1;
     double wallSeconds = 0.0;   // until the awaited line, or until the end

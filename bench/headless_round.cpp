@@ -20,14 +20,6 @@ namespace {
 constexpr double kGameSeconds = 3600.0;
 constexpr double kGoal = 1000.0;  // times real time
 
-int CountRounds(const std::filesystem::path& report) {
-    std::ifstream in(report);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int n = 0;
-    for (size_t at = text.find("\"score\""); at != std::string::npos; at = text.find("\"score\"", at + 1)) ++n;
-    return n;
-}
-
 void BM_HeadlessRounds(benchmark::State& state) {
     const auto dir = bench::ScratchDir("round");
     const auto stats = dir / "stats.json";
@@ -50,7 +42,7 @@ void BM_HeadlessRounds(benchmark::State& state) {
         wall += o.wallSeconds;
         loopCpu += s["updateMs"]["total"].get<double>() * 1e-3;
         median += s["updateMs"]["median"].get<double>() * 1e3;
-        rounds += CountRounds(report);
+        rounds += bench::CountRounds(report);
         state.SetIterationTime(o.cpuSeconds);
     }
     const double n = static_cast<double>(state.iterations());

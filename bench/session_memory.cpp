@@ -21,14 +21,6 @@ namespace {
 
 constexpr double kCeilingMb = 80.0;
 
-int CountRounds(const std::filesystem::path& report) {
-    std::ifstream in(report);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int n = 0;
-    for (size_t at = text.find("\"score\""); at != std::string::npos; at = text.find("\"score\"", at + 1)) ++n;
-    return n;
-}
-
 bench::Outcome Session(const std::filesystem::path& dir, double seconds, const std::string& window) {
     std::filesystem::remove_all(dir / "data");
     return bench::RunProcess({bench::PlaneteeBinary(), "--headless", "--autoplay", "100000", "--max-seconds",
@@ -48,7 +40,7 @@ void BM_AutoplaySessionPeakMemory(benchmark::State& state) {
             break;
         }
         peakKb = std::max(peakKb, o.maxRssKb);
-        rounds = CountRounds(dir / "report.json");
+        rounds = bench::CountRounds(dir / "report.json");
         state.SetIterationTime(o.wallSeconds);
     }
     state.counters["peak_rss_mb"] = static_cast<double>(peakKb) / 1024.0;
@@ -86,7 +78,7 @@ void BM_LongSessionGrowth(benchmark::State& state) {
         for (const auto& sample : s["residentMbByMinute"])
             if (sample[0].get<double>() >= 5.0 * 60.0 - 1.0) highest = std::max(highest, sample[1].get<double>());
         state.counters["rss_highest_after_5min_mb"] = highest;
-        state.counters["rounds"] = CountRounds(dir / "report.json");
+        state.counters["rounds"] = bench::CountRounds(dir / "report.json");
         state.SetIterationTime(o.wallSeconds);
     }
     std::filesystem::remove_all(dir);

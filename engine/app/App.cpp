@@ -142,15 +142,6 @@ void Observe(const Recording::Input& in) {
         g_recorder.Input(in);
 }
 
-bool ReadFile(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    out = buffer.str();
-    return true;
-}
-
 void Fnv(uint64_t& h, const std::string& bytes) {
     for (const unsigned char c : bytes) {
         h ^= c;
@@ -348,7 +339,7 @@ std::string App::FolderDigest(const std::string& folder) {
     for (const fs::path& file : files) {
         std::string bytes;
         Fnv(h, fs::relative(file, folder, ec).generic_string() + '\0');
-        if (ReadFile(file, bytes)) Fnv(h, bytes);
+        if (ReadWholeFile(file.string(), bytes)) Fnv(h, bytes);
         Fnv(h, std::string(1, '\0'));
     }
     return HexId(h);
@@ -532,7 +523,7 @@ int App::Run(int argc, const char* const* argv, const Setup& setup) {
         g_startState.files.clear();
         for (const std::string& name : Recording::stateFiles()) {
             std::string bytes;
-            if (ReadFile(std::filesystem::path(s_options.dataDir) / name, bytes))
+            if (ReadWholeFile((std::filesystem::path(s_options.dataDir) / name).string(), bytes))
                 g_startState.files[name] = std::move(bytes);
             else
                 g_startState.files[name] = std::nullopt;

@@ -20,15 +20,6 @@ namespace fs = std::filesystem;
 // The log is not part of the end state: it holds wall-clock times and the run's own paths.
 constexpr const char* kLogFile = "planetee.log";
 
-bool ReadAll(const fs::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    out = buffer.str();
-    return true;
-}
-
 bool IsStateFile(const std::string& name) {
     const auto& names = Recording::stateFiles();
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -52,6 +43,15 @@ std::string Megabytes(size_t bytes) {
     return text;
 }
 }  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    out = buffer.str();
+    return true;
+}
 
 std::string CannotRead(const std::string& path) {
     struct stat st {};
@@ -194,7 +194,7 @@ Recording::EndState EndStateProbe::Take(const std::string& reportPath) const {
     EachFile(m_folder, [&](const std::string& name, const fs::path& path) {
         if (std::find(m_outputs.begin(), m_outputs.end(), name) != m_outputs.end()) return;
         std::string bytes;
-        if (!ReadAll(path, bytes)) return;
+        if (!ReadWholeFile(path.string(), bytes)) return;
         const auto start = m_startSizes.find(name);
         if (start != m_startSizes.end()) {
             // What the session added to a file it found; nothing added is as if never touched.
@@ -206,7 +206,7 @@ Recording::EndState EndStateProbe::Take(const std::string& reportPath) const {
         state.files[name] = Recording::Digest(bytes);
     });
     std::string report;
-    if (!reportPath.empty() && ReadAll(reportPath, report)) {
+    if (!reportPath.empty() && ReadWholeFile(reportPath, report)) {
         state.hasReport = true;
         state.report = Recording::Digest(report);
         state.rounds = Recording::ReportRounds(report);

@@ -11,6 +11,9 @@
 
 namespace engine {
 
+// The whole file into `out` (bytes as they are); false when it cannot be opened.
+bool ReadWholeFile(const std::string& path, std::string& out);
+
 // The runner's side of --record and --replay: a recorder that appends the session's frames to a
 // file as they run, and a replayer that hands a recorded session's frames back in order. Both
 // tie into the places where outside things enter a frame: inputs, time steps, HTTP answers and
