@@ -38,8 +38,8 @@ def write_pack(path, files):
 
 def read_folders(folders):
     files = {}
-    for spec in folders:
-        src, dest = spec.split("@", 1)
+    for folder in folders:
+        src, dest = folder.split("@", 1)
         for root, _, names in os.walk(src):
             for name in names:
                 full = os.path.join(root, name)
