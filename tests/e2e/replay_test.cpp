@@ -41,6 +41,13 @@ protected:
         return ChildProcess::Run(args, kQuiet, output);
     }
 
+    // Two seconds from a fresh folder ("live"), recorded into session.rec; returns the exit code.
+    int RecordShortSession(std::string& output) {
+        return Planetee({"--headless", "--no-render", "--fixed-dt", "0.05", "--max-seconds", "2", "--data-dir",
+                         Path("live"), "--record", Path("session.rec")},
+                        output);
+    }
+
     // Replays `recording` headless into a data folder of its own; returns the exit code.
     int Replay(const std::string& recording, const std::string& name, std::string& output,
                std::vector<std::string> extra = {"--no-render"}) {
@@ -192,11 +199,7 @@ TEST_F(ReplayRun, WindowSessionOnTheRealClockReplaysHeadless) {
 // that says why, before anything runs.
 TEST_F(ReplayRun, ForeignAndDamagedRecordingsAreRefusedWithOneLine) {
     std::string out;
-    ASSERT_EQ(Planetee({"--headless", "--no-render", "--fixed-dt", "0.05", "--max-seconds", "2", "--data-dir",
-                        Path("live"), "--record", Path("session.rec")},
-                       out),
-              0)
-        << out;
+    ASSERT_EQ(RecordShortSession(out), 0) << out;
     const std::string good = ReadFile(Path("session.rec"));
     auto replace = [&](const std::string& key, const std::string& value) {
         std::string text = good;
@@ -302,11 +305,7 @@ TEST_F(ReplayRun, AChangedRecordingIsCaughtWithWhatDiffers) {
 // as they were; asked for, the replacement is made.
 TEST_F(ReplayRun, NothingIsOverwrittenWithoutBeingAsked) {
     std::string out;
-    ASSERT_EQ(Planetee({"--headless", "--no-render", "--fixed-dt", "0.05", "--max-seconds", "2", "--data-dir",
-                        Path("live"), "--record", Path("session.rec")},
-                       out),
-              0)
-        << out;
+    ASSERT_EQ(RecordShortSession(out), 0) << out;
     const std::string recording = ReadFile(Path("session.rec"));
     fs::create_directories(Path("player"));
     WriteFile(Path("player/product.sav"), "the player's own progress");
@@ -357,11 +356,7 @@ TEST_F(ReplayRun, NothingIsOverwrittenWithoutBeingAsked) {
 // end, a data folder that is a file.
 TEST_F(ReplayRun, WhatCannotBeReplayedIsRefusedSayingWhy) {
     std::string out;
-    ASSERT_EQ(Planetee({"--headless", "--no-render", "--fixed-dt", "0.05", "--max-seconds", "2", "--data-dir",
-                        Path("live"), "--record", Path("session.rec")},
-                       out),
-              0)
-        << out;
+    ASSERT_EQ(RecordShortSession(out), 0) << out;
     ASSERT_EQ(::mkfifo(Path("pipe.rec").c_str(), 0600), 0);
     fs::create_directories(Path("folder.rec"));
     WriteFile(Path("file"), "");
